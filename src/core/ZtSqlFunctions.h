@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// SQL functions the statements rely on: UCase(x), the Unicode upper case of a text, so that
+// case-insensitive comparisons treat accented letters too. Throws EZtError on failure.
+void ZtRegisterSqlFunctions(QSqlDatabase &db);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "localization/ZtCode.h"
+
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QWidget;
+
+// A control's hint: the whole "short >> explanation" text (the status line shows the long part).
+void ZtSetHint(QWidget *control, const QString &hint);
+QString ZtHint(const QWidget *control);
+
+// Header control: a label gets the group's label. Other kinds raise
+// "Time To Add AHeader (<class>) To ZtLocalizeLoadGroupControls!".
+void ZtLocalizeLoadGroupControls(const QString &groupCode, QWidget *header);
+
+// Label (label or progress bar), editor hint (any text-based editor), unit (line edit) and survey
+// help (memo or line edit), in that order; each may be null. An unsupported kind raises the
+// "Time To Add ..." error after the earlier controls were set.
+void ZtLocalizeLoadFieldControls(const QString &fieldCode, QWidget *label, QWidget *editor, QWidget *surveyHelp,
+                                 QWidget *unit);
+
+void ZtLocalizeMenuItem(QAction *item, const QString &captionCode, const QString &hintCode);
+// Gives each present target the caption and the hint.
+void ZtSetCaptionAndHint(const QString &caption, const QString &hint, QAction *item1, QAction *item2,
+                         QWidget *control);
+
+// Replaces the items of a drop-down list with a code table's rows, in table order.
+void ZtCodeLoadCbx(TZtCode table, QComboBox *box, int column, bool descriptionOnly);
