@@ -76,6 +76,8 @@ void dataSetAction(int mode, TZtDataSet &ds, const QString &name, QString &error
     case dmOpenNotEmpty:
         ds.open();
         if (ds.isEmpty()) {
+            // Closed again so that Retry reads the table anew instead of finding it open and empty.
+            ds.close();
             errorText = QStringLiteral("Unable To Find Row(s) In ") + name;
             throw EZtError(errorText);
         }

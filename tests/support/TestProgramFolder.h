@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TFrmMainDataModule;
+
+// A temporary program folder with a fresh database, set as the application folder, with the
+// session defaults restored.
+class TestProgramFolder
+{
+public:
+    explicit TestProgramFolder(bool withDatabase = true);
+    ~TestProgramFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString databaseFile() const;
+    // A data module whose session is open on the folder's database.
+    TFrmMainDataModule *openSession();
+    TFrmMainDataModule *dataModule() const { return m_dm.get(); }
+    // Runs one statement on a connection of its own (outside the data-access routines).
+    void exec(const QString &sql) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TFrmMainDataModule> m_dm;
+};
