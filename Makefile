@@ -22,7 +22,7 @@ test: build
 
 bench: build
 	@cmake --build $(BUILD_DIR) --target benchmarks
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -C bench -L bench --output-on-failure
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
 clean:
 	@rm -rf $(BUILD_DIR)
