@@ -48,6 +48,12 @@ QString ZtDateTimeFormat(TZtDateOrder order, int dateStyle, int timeStyle)
 
 namespace {
 
+// A number as 1 digit-run ("d") or zero-padded to `width` ("dd").
+QString number(int value, int count, int width = 2)
+{
+    return count == 1 ? QString::number(value) : QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
 int runLength(const QString &f, int i, QChar c)
 {
     int n = 0;
@@ -93,30 +99,25 @@ QString ZtFormatDateTime(const QString &format, const QDateTime &value)
         }
         const int n = runLength(format, i, lc);
         if (lc == QLatin1Char('d')) {
-            if (n == 1)
-                out += QString::number(d.day());
-            else if (n == 2)
-                out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+            if (n <= 2)
+                out += number(d.day(), n);
             else if (n == 3)
                 out += locale.dayName(d.dayOfWeek(), QLocale::ShortFormat);
             else
                 out += locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
             afterHour = false;
         } else if (lc == QLatin1Char('m') && afterHour && n <= 2) {
-            out += n == 1 ? QString::number(t.minute()) : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+            out += number(t.minute(), n);
             afterHour = false;
         } else if (lc == QLatin1Char('m')) {
-            if (n == 1)
-                out += QString::number(d.month());
-            else if (n == 2)
-                out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
+            if (n <= 2)
+                out += number(d.month(), n);
             else if (n == 3)
                 out += locale.monthName(d.month(), QLocale::ShortFormat);
             else
                 out += locale.monthName(d.month(), QLocale::LongFormat);
         } else if (lc == QLatin1Char('y')) {
-            out += n <= 2 ? QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'))
-                          : QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            out += n <= 2 ? number(d.year() % 100, 2) : number(d.year(), 4, 4);
         } else if (lc == QLatin1Char('h')) {
             int h = t.hour();
             if (twelveHour) {
@@ -124,16 +125,16 @@ QString ZtFormatDateTime(const QString &format, const QDateTime &value)
                 if (h == 0)
                     h = 12;
             }
-            out += n == 1 ? QString::number(h) : QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+            out += number(h, qMin(n, 2));
             afterHour = true;
             i += qMin(n, 2);
             continue;
         } else if (lc == QLatin1Char('n')) {
-            out += n == 1 ? QString::number(t.minute()) : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+            out += number(t.minute(), n);
         } else if (lc == QLatin1Char('s')) {
-            out += n == 1 ? QString::number(t.second()) : QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0'));
+            out += number(t.second(), n);
         } else if (lc == QLatin1Char('z')) {
-            out += n < 3 ? QString::number(t.msec()) : QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
+            out += n < 3 ? QString::number(t.msec()) : number(t.msec(), n, 3);
         } else {
             // Separators and any other character stand for themselves.
             out += c;
