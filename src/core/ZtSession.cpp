@@ -2,6 +2,11 @@
 
 #include <atomic>
 
+QString ZtProgramTitle()
+{
+    return QStringLiteral("Quorvel");
+}
+
 TRecCurrentUser &ZtCurrentUser()
 {
     static TRecCurrentUser user;

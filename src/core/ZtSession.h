@@ -55,6 +55,9 @@ struct TRecSystem
     TZtDateOrder DateOrder = doMDY;
 };
 
+// "Quorvel": the task-bar title and the first part of every message dialog caption.
+QString ZtProgramTitle();
+
 TRecCurrentUser &ZtCurrentUser();
 TRecSystem &ZtSystem();
 const TRecUserDefaults &ZtUserDefaults();

@@ -35,14 +35,28 @@ bool setMemoText(QWidget *w, const QString &text)
 }
 } // namespace
 
+namespace {
+const char *const kHintProperty = "ztHint";
+}
+
 void ZtSetHint(QWidget *control, const QString &hint)
 {
-    control->setToolTip(hint);
+    // "short|long": the tool tip shows the short part, the status line the long part.
+    const int bar = hint.indexOf(QLatin1Char('|'));
+    control->setProperty(kHintProperty, hint);
+    control->setToolTip(bar < 0 ? hint : hint.left(bar));
+    control->setStatusTip(ZtLongHint(hint));
 }
 
 QString ZtHint(const QWidget *control)
 {
-    return control->toolTip();
+    return control->property(kHintProperty).toString();
+}
+
+QString ZtLongHint(const QString &hint)
+{
+    const int bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
 void ZtLocalizeLoadGroupControls(const QString &groupCode, QWidget *header)
@@ -98,7 +112,7 @@ void ZtLocalizeMenuItem(QAction *item, const QString &captionCode, const QString
     item->setText(ZtLocalizeControl(captionCode));
     const QString hint = ZtLocalizeControl(hintCode);
     item->setToolTip(hint);
-    item->setStatusTip(hint);
+    item->setStatusTip(ZtLongHint(hint));
 }
 
 void ZtSetCaptionAndHint(const QString &caption, const QString &hint, QAction *item1, QAction *item2,
@@ -108,7 +122,7 @@ void ZtSetCaptionAndHint(const QString &caption, const QString &hint, QAction *i
         if (item) {
             item->setText(caption);
             item->setToolTip(hint);
-            item->setStatusTip(hint);
+            item->setStatusTip(ZtLongHint(hint));
         }
     }
     if (!control)

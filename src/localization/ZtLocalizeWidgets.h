@@ -8,9 +8,12 @@ class QAction;
 class QComboBox;
 class QWidget;
 
-// A control's hint: the whole "short >> explanation" text (the status line shows the long part).
+// A control's hint, kept whole. Of a "short|long" hint the tool tip shows the short part and the
+// status line the long part; any other hint (also "short >> explanation") shows whole in both.
 void ZtSetHint(QWidget *control, const QString &hint);
 QString ZtHint(const QWidget *control);
+// The part after "|", or the whole hint.
+QString ZtLongHint(const QString &hint);
 
 // Header control: a label gets the group's label. Other kinds raise
 // "Time To Add AHeader (<class>) To ZtLocalizeLoadGroupControls!".

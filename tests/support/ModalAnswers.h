@@ -1,0 +1,64 @@
+#pragma once
+
+#include "forms/TFrmADialogBase.h"
+
+#include <QLabel>
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Answers the modal dialogs a test provokes, in order, and records what each one showed.
+class ModalAnswers
+{
+public:
+    struct Seen
+    {
+        QString className;
+        QString title;
+        QString text; // the message or error text
+    };
+    using Answer = std::function<void(TFrmADialogBase *)>;
+
+    ModalAnswers()
+    {
+        TFrmADialogBase::setModalHook([this](TFrmADialogBase *d) {
+            QString text;
+            for (const char *name : {"LblMessage", "LblErrorMessage"})
+                if (auto *l = d->findChild<QLabel *>(QLatin1String(name)))
+                    text = l->text();
+            seen << Seen{QLatin1String(d->metaObject()->className()), d->windowTitle(), text};
+            if (!answers.isEmpty())
+                answers.takeFirst()(d);
+            else
+                d->close();
+        });
+    }
+    ~ModalAnswers() { TFrmADialogBase::setModalHook({}); }
+    ModalAnswers(const ModalAnswers &) = delete;
+    ModalAnswers &operator=(const ModalAnswers &) = delete;
+
+    // Ends the dialog with a modal result.
+    static Answer result(int modalResult)
+    {
+        return [modalResult](TFrmADialogBase *d) { d->setModalResult(modalResult); };
+    }
+    // Clicks the named button.
+    static Answer click(const QString &objectName)
+    {
+        return [objectName](TFrmADialogBase *d) {
+            if (auto *b = d->findChild<QAbstractButton *>(objectName))
+                b->click();
+        };
+    }
+
+    QStringList classes() const
+    {
+        QStringList names;
+        for (const Seen &s : seen)
+            names << s.className;
+        return names;
+    }
+
+    QList<Seen> seen;
+    QList<Answer> answers;
+};
