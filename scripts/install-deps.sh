@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-charts-dev qt6-svg-dev qt6-webengine-dev
   zlib1g-dev libzip-dev libpugixml-dev
   xvfb xauth imagemagick python3-openpyxl
-  fonts-dejavu-core sqlite3 libsqlite3-dev gzip
+  fonts-dejavu-core fonts-liberation2 sqlite3 libsqlite3-dev gzip
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "core/TFrmMainForm.h"
+#include "forms/ZtFonts.h"
 
 #include "core/EZtDataError.h"
 #include "core/TFrmMainDataModule.h"
@@ -71,9 +72,7 @@ TFrmMainForm::TFrmMainForm(const QString &programFolder, QWidget *parent)
     g_mainForm = this;
     setObjectName(QStringLiteral("FrmMainForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(ZtArial(13));
     setMinimumSize(800, 600);
     setWindowTitle(QStringLiteral("Quorvel Project"));
 
@@ -114,9 +113,7 @@ void TFrmMainForm::buildStatusArea(QWidget *host)
     auto *rows = new QVBoxLayout(PnlStatus);
     rows->setContentsMargins(4, 0, 4, 0);
     rows->setSpacing(1);
-    QFont bold(QStringLiteral("Arial"));
-    bold.setPixelSize(13);
-    bold.setBold(true);
+    const QFont bold = ZtArial(13, true);
 
     auto *top = new QFrame(PnlStatus);
     top->setObjectName(QStringLiteral("PnlTopLine"));

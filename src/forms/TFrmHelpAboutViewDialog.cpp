@@ -1,4 +1,5 @@
 #include "forms/TFrmHelpAboutViewDialog.h"
+#include "forms/ZtFonts.h"
 
 #include "core/ZtMessages.h"
 #include "forms/ZtSvg.h"
@@ -30,10 +31,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int pixelS
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
+    l->setFont(ZtArial(pixelSize, bold));
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     return l;

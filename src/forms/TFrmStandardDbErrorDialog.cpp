@@ -1,4 +1,5 @@
 #include "forms/TFrmStandardDbErrorDialog.h"
+#include "forms/ZtFonts.h"
 
 #include "core/TFrmMainForm.h"
 #include "core/ZtMessages.h"
@@ -22,10 +23,7 @@ QFrame *redBar(QWidget *parent, int height, const QString &text = {})
         bar = new QFrame(parent);
     } else {
         auto *label = new QLabel(text, parent);
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(14);
-        f.setBold(true);
-        label->setFont(f);
+        label->setFont(ZtArial(14, true));
         bar = label;
     }
     bar->setFixedHeight(height);
@@ -43,9 +41,7 @@ TFrmStandardDbErrorDialog::TFrmStandardDbErrorDialog(QWidget *owner) : TFrmADial
     FormUnit = fuStandardDbErrorDialog;
     setObjectName(QStringLiteral("FrmStandardDbErrorDialog"));
     setFixedSize(412, 285);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(ZtArial(13));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,9 +56,7 @@ TFrmStandardDbErrorDialog::TFrmStandardDbErrorDialog(QWidget *owner) : TFrmADial
     LblErrorMessage->setObjectName(QStringLiteral("LblErrorMessage"));
     LblErrorMessage->setAlignment(Qt::AlignCenter);
     LblErrorMessage->setWordWrap(true);
-    QFont bold = font;
-    bold.setBold(true);
-    LblErrorMessage->setFont(bold);
+    LblErrorMessage->setFont(ZtArial(13, true));
     upperLayout->addWidget(LblErrorMessage, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -98,10 +92,7 @@ TFrmStandardDbErrorDialog::TFrmStandardDbErrorDialog(QWidget *owner) : TFrmADial
     MmoNxErrorMsg->setObjectName(QStringLiteral("MmoNxErrorMsg"));
     MmoNxErrorMsg->setReadOnly(true);
     MmoNxErrorMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont memoFont(QStringLiteral("Arial"));
-    memoFont.setPixelSize(12);
-    memoFont.setBold(true);
-    MmoNxErrorMsg->setFont(memoFont);
+    MmoNxErrorMsg->setFont(ZtArial(12, true));
     ZtSetHint(MmoNxErrorMsg, QStringLiteral("Database Error Message"));
     bevelLayout->addWidget(MmoNxErrorMsg);
     auto *numberRow = new QHBoxLayout;

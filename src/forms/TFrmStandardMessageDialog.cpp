@@ -1,4 +1,5 @@
 #include "forms/TFrmStandardMessageDialog.h"
+#include "forms/ZtFonts.h"
 
 #include "core/TFrmMainForm.h"
 #include "core/ZtSession.h"
@@ -96,9 +97,7 @@ TFrmStandardMessageDialog::TFrmStandardMessageDialog(QWidget *owner)
     FormUnit = fuStandardMessageDialog;
     setObjectName(QStringLiteral("FrmStandardMessageDialog"));
     setFixedSize(580, 174);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(ZtArial(13));
 
     PnlMain = new QFrame(this);
     PnlMain->setObjectName(QStringLiteral("PnlMain"));
@@ -116,9 +115,7 @@ TFrmStandardMessageDialog::TFrmStandardMessageDialog(QWidget *owner)
     LblMessage->setObjectName(QStringLiteral("LblMessage"));
     LblMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LblMessage->setWordWrap(true);
-    QFont bold = font;
-    bold.setBold(true);
-    LblMessage->setFont(bold);
+    LblMessage->setFont(ZtArial(13, true));
 }
 
 void TFrmStandardMessageDialog::Build(const QString &text, TZtMsgKind kind, const QList<TZtMsgButton> &requested)

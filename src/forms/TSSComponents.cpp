@@ -1,14 +1,6 @@
 #include "forms/TSSComponents.h"
+#include "forms/ZtFonts.h"
 
-namespace {
-QFont arial(int pointSize, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    return f;
-}
-} // namespace
 
 TSSBevel::TSSBevel(QWidget *parent) : QFrame(parent)
 {
@@ -35,7 +27,7 @@ TSSHeaderLabel::TSSHeaderLabel(QWidget *parent) : QLabel(parent)
 {
     setText(QStringLiteral("HeaderLabel"));
     setAlignment(Qt::AlignCenter);
-    setFont(arial(9, true));
+    setFont(ZtArial(12, true));
     setFixedHeight(16);
     setAutoFillBackground(true);
 }
@@ -44,7 +36,7 @@ TSSHeaderPanel::TSSHeaderPanel(QWidget *parent) : QLabel(parent)
 {
     setText(QStringLiteral("_HeaderPanel"));
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setFont(arial(12, true));
+    setFont(ZtArial(16, true));
     setFixedHeight(23);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
