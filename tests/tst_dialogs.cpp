@@ -76,14 +76,14 @@ private slots:
 
         ModalAnswers answers;
         QWidget *focused = nullptr;
-        answers.answers << [&focused](TFrmADialogBase *dlg) {
+        answers.answers << [&focused](TFrmAABase *dlg) {
             focused = dlg->focusWidget();
             QTest::keyClick(dlg, Qt::Key_Return);
         };
         QCOMPARE(d.ShowModal(), int(mrYes));
         QCOMPARE(focused, b[0]);
 
-        answers.answers << [](TFrmADialogBase *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); };
+        answers.answers << [](TFrmAABase *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); };
         QCOMPARE(d.ShowModal(), int(mrCancel)); // Escape is Cancel, never No
     }
 
@@ -109,7 +109,7 @@ private slots:
         d.Build(QStringLiteral("x"), mtWarning, {TZtMsgButton(button)});
         QCOMPARE(d.buttons().first()->text(), caption);
         ModalAnswers answers;
-        answers.answers << [](TFrmADialogBase *dlg) {
+        answers.answers << [](TFrmAABase *dlg) {
             static_cast<TFrmStandardMessageDialog *>(dlg)->buttons().first()->click();
         };
         QCOMPARE(d.ShowModal(), result);
@@ -152,7 +152,7 @@ private slots:
 
         ModalAnswers answers;
         answers.answers << ModalAnswers::click(QStringLiteral("BtnRetry"))
-                        << [](TFrmADialogBase *dlg) { dlg->close(); } // the window's close button
+                        << [](TFrmAABase *dlg) { dlg->close(); } // the window's close button
                         << ModalAnswers::click(QStringLiteral("BtnCancel"));
         QVERIFY(!TFrmStandardDbErrorDialog::Show(QStringLiteral("a"), QStringLiteral("b")));
         QVERIFY(TFrmStandardDbErrorDialog::Show(QStringLiteral("a"), QStringLiteral("b")));
@@ -163,7 +163,7 @@ private slots:
     {
         ZtCurrentUser().Language = QStringLiteral("2");
         ModalAnswers answers;
-        answers.answers << [](TFrmADialogBase *dlg) {
+        answers.answers << [](TFrmAABase *dlg) {
             auto *about = static_cast<TFrmHelpAboutViewDialog *>(dlg);
             QCOMPARE(about->windowTitle(), QStringLiteral("Informazioni su Quorvel"));
             QCOMPARE(about->LblVersion->text(), QStringLiteral("Versione 1.0 RC"));

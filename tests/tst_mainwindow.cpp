@@ -247,7 +247,7 @@ private slots:
     void retryReconnects()
     {
         QFile::remove(m_folder->databaseFile());
-        m_answers->answers << [this](TFrmADialogBase *d) {
+        m_answers->answers << [this](TFrmAABase *d) {
             ZtCreateFreshDatabase(m_folder->databaseFile());
             ModalAnswers::click(QStringLiteral("BtnRetry"))(d);
         };

@@ -123,7 +123,6 @@ void TFrmMainForm::buildStatusArea(QWidget *host)
     PnlErrorLine = new QLabel(top);
     PnlErrorLine->setObjectName(QStringLiteral("PnlErrorLine"));
     PnlErrorLine->setFont(bold);
-    PnlErrorLine->setStyleSheet(QStringLiteral("color: #b00000;"));
     PnlDateLine = new QLabel(top);
     PnlDateLine->setObjectName(QStringLiteral("PnlDateLine"));
     ZtSetHint(PnlDateLine, QStringLiteral("System Date"));
@@ -333,9 +332,14 @@ int TFrmMainForm::statusAreaHeight() const
     return PnlStatus->height();
 }
 
-void TFrmMainForm::setErrorLine(const QString &text)
+void TFrmMainForm::setErrorLine(const QString &text, const QColor &background, const QColor &textColour)
 {
     PnlErrorLine->setText(text);
+    PnlErrorLine->setAutoFillBackground(background.isValid());
+    QPalette pal = PnlErrorLine->palette();
+    pal.setColor(QPalette::Window, background.isValid() ? background : palette().color(QPalette::Button));
+    pal.setColor(QPalette::WindowText, textColour.isValid() ? textColour : QColor(0xb0, 0, 0));
+    PnlErrorLine->setPalette(pal);
 }
 
 QString TFrmMainForm::errorLine() const

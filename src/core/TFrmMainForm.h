@@ -33,7 +33,8 @@ public:
     QRect clientRect() const;
     int statusAreaHeight() const;
 
-    void setErrorLine(const QString &text);
+    // The error line in the given colours (none: the normal colours).
+    void setErrorLine(const QString &text, const QColor &background = {}, const QColor &textColour = {});
     QString errorLine() const;
     // Writes the system date in the date order's format with names and a two-digit year.
     void WriteDateLine();

@@ -247,15 +247,20 @@ void TZtTable::resolveLayout()
     QSqlQuery q(db);
     m_keyField.clear();
     m_autoKey = false;
-    q.prepare(QStringLiteral("SELECT name, pk FROM pragma_table_info(?)"));
+    m_sizes.clear();
+    q.prepare(QStringLiteral("SELECT name, pk, type FROM pragma_table_info(?)"));
     q.addBindValue(m_tableName);
     if (!q.exec())
         fail(q.lastError().text());
     bool any = false;
+    static const QRegularExpression sized(QStringLiteral("\\((\\d+)\\)"));
     while (q.next()) {
         any = true;
         if (q.value(1).toInt() == 1)
             m_keyField = q.value(0).toString();
+        const QRegularExpressionMatch m = sized.match(q.value(2).toString());
+        if (m.hasMatch())
+            m_sizes.insert(q.value(0).toString().toUpper(), m.captured(1).toInt());
     }
     if (!any)
         fail(QStringLiteral("no such table: %1").arg(m_tableName));

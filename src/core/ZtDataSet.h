@@ -102,6 +102,8 @@ public:
     void setIndexName(const QString &indexName);
     QStringList indexFields() const { return m_indexFields; }
     QString keyField() const { return m_keyField; }
+    // Declared size of a text field (0 when it has none).
+    int fieldSize(const QString &field) const { return m_sizes.value(field.toUpper()); }
 
     // Finds the first row whose leading index fields equal the values; false leaves the
     // current row where it was.
@@ -132,6 +134,7 @@ private:
     std::vector<int> m_indexPos;
     QString m_keyField;
     bool m_autoKey = false;
+    QHash<QString, int> m_sizes; // upper-cased field -> declared text size
 };
 
 // A statement with named parameters (":AName"). Opening reads its rows; execSql runs it.

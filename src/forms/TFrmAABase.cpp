@@ -1,9 +1,16 @@
 #include "forms/TFrmAABase.h"
 
 #include "core/TFrmMainForm.h"
+#include "core/ZtSession.h"
+#include "forms/ZtFormSettings.h"
 #include "forms/ZtInterfaceStyle.h"
+#include "localization/ZtLocalizeWidgets.h"
+
+#include "core/ZtMessages.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -11,6 +18,13 @@
 
 namespace {
 bool g_openingCancelled = false;
+const char *const kResultProperty = "ztModalResult";
+
+TFrmAABase::ModalHook &modalHook()
+{
+    static TFrmAABase::ModalHook hook;
+    return hook;
+}
 
 QList<QPointer<TFrmAABase>> &registry()
 {
@@ -33,6 +47,8 @@ TFrmAABase::TFrmAABase(QWidget *owner, int accessMode, TZtOpenerCallback callbac
 
 TFrmAABase::~TFrmAABase()
 {
+    if (m_loop)
+        m_loop->quit();
     registry().removeAll(QPointer<TFrmAABase>(this));
     registry().removeAll(QPointer<TFrmAABase>());
 }
@@ -59,7 +75,7 @@ QList<TFrmAABase *> TFrmAABase::ownedWindows(const QWidget *owner)
 {
     QList<TFrmAABase *> owned;
     for (const QPointer<TFrmAABase> &w : std::as_const(registry()))
-        if (w && w->m_owner == owner)
+        if (w && !w->m_closed && w->m_owner == owner)
             owned << w.data();
     return owned;
 }
@@ -148,6 +164,40 @@ void TFrmAABase::showEvent(QShowEvent *event)
     ZtApplyInterfacePrefs();
     placeWindow(centresVertically());
     FormLocalizeControls();
+    ZtApplyAccessibleTexts(this);
+}
+
+std::pair<bool, int> TFrmAABase::RestoreWindowSettings()
+{
+    const auto s = ZtReadFormSettings(ZtCurrentUser().FormSettings, FormUnit);
+    if (!s)
+        return {false, 0};
+    QWidget *frame = frameWindow();
+    if (s->Maximized) {
+        frame->showMaximized();
+    } else if (s->Height >= 100 && s->Width >= 100) {
+        frame->showNormal();
+        int height = s->Height;
+        int width = s->Width;
+        if (TFrmMainForm *main = ZtMainForm()) {
+            height = qMin(height, main->clientRect().height() - main->statusAreaHeight());
+            width = qMin(width, main->clientRect().width());
+        }
+        frame->resize(width, height);
+    }
+    return {s->Flag, s->Number};
+}
+
+void TFrmAABase::SaveWindowSettings(bool flag, int number)
+{
+    QWidget *frame = frameWindow();
+    TZtFormSettings s;
+    s.Maximized = frame->isMaximized();
+    s.Height = frame->height();
+    s.Width = frame->width();
+    s.Flag = flag;
+    s.Number = number;
+    ZtWriteFormSettings(ZtCurrentUser().FormSettings, FormUnit, s);
 }
 
 bool TFrmAABase::event(QEvent *event)
@@ -161,7 +211,7 @@ bool TFrmAABase::event(QEvent *event)
 
 void TFrmAABase::closeEvent(QCloseEvent *event)
 {
-    if (!canClose() || !closeOwnedWindows(this)) {
+    if (!closeOwnedWindows(this) || !canClose()) {
         event->ignore();
         return;
     }
@@ -169,10 +219,91 @@ void TFrmAABase::closeEvent(QCloseEvent *event)
     if (TFrmMainForm *main = ZtMainForm())
         main->setErrorLine(QString());
     event->accept();
+    // A closed MDI window is only waiting to be freed; it owns and asks nothing any more.
+    m_closed = isMdiChild();
+    if (m_loop) {
+        // Closing by the window's own button counts as Cancel.
+        if (m_modalResult == mrNone)
+            m_modalResult = mrCancel;
+        m_loop->quit();
+    }
+}
+
+void TFrmAABase::makeDialog()
+{
+    m_dialog = true;
+    // A window of its own, freed by whoever ran it.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setParent(m_owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void TFrmAABase::setModalHook(ModalHook hook)
+{
+    modalHook() = std::move(hook);
+}
+
+int TFrmAABase::ShowModal()
+{
+    m_modalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    m_loop = &loop;
+    show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
+    if (modalHook()) {
+        QPointer<TFrmAABase> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->isModalRunning())
+                modalHook()(self);
+        });
+    }
+    if (m_modalResult == mrNone)
+        loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+    // Ending a modal run closes the window, whichever way it ended.
+    g_openingCancelled = true;
+    hide();
+    return m_modalResult;
+}
+
+void TFrmAABase::setModalResult(int result)
+{
+    m_modalResult = result;
+    if (m_loop)
+        m_loop->quit();
+}
+
+void TFrmAABase::setButtonResult(QAbstractButton *button, int result)
+{
+    button->setProperty(kResultProperty, result);
+    connect(button, &QAbstractButton::clicked, this, [this, button] {
+        const int r = button->property(kResultProperty).toInt();
+        if (r != mrNone)
+            setModalResult(r);
+    });
 }
 
 void TFrmAABase::keyPressEvent(QKeyEvent *event)
 {
+    if (m_dialog && (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            auto *focused = qobject_cast<QAbstractButton *>(focusWidget());
+            QAbstractButton *target = focused ? focused : m_defaultButton.data();
+            if (target && target->isEnabled()) {
+                target->click();
+                return;
+            }
+        } else if (event->key() == Qt::Key_Escape) {
+            if (m_cancelButton && m_cancelButton->isEnabled())
+                m_cancelButton->click();
+            else
+                close();
+            return;
+        }
+    }
     if (event->key() != Qt::Key_F11) {
         QWidget::keyPressEvent(event);
         return;

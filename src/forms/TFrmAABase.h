@@ -2,10 +2,13 @@
 
 #include "forms/TFormUnit.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
+class QEventLoop;
 class QMdiSubWindow;
 
 // Called by a window when it finishes: sender's form unit, resulting access mode, record id, value.
@@ -40,7 +43,7 @@ public:
     void ReportToOpener();
 
     QWidget *owner() const { return m_owner; }
-    virtual bool isMdiChild() const { return true; }
+    bool isMdiChild() const { return !m_dialog; }
     // The window frame: the MDI sub-window holding this window, or the window itself.
     QWidget *frameWindow();
     QMdiSubWindow *mdiSubWindow() const;
@@ -61,7 +64,33 @@ public:
     // mode 1 horizontally, 0 vertically, 2 both.
     static void centreControl(QWidget *control, const QWidget *container, int mode);
 
+    // Size and state from the user's window settings; returns the stored flag and number
+    // (false and 0 when none).
+    std::pair<bool, int> RestoreWindowSettings();
+    // Writes the window's size and state with a window-specific flag and number.
+    void SaveWindowSettings(bool flag = false, int number = 0);
+
+    // Modal running, for dialogs: shows the window modally and returns its modal result
+    // (Cancel when closed by the window's own button).
+    int ShowModal();
+    int modalResult() const { return m_modalResult; }
+    void setModalResult(int result);
+    bool isModalRunning() const { return m_loop != nullptr; }
+    // A button that ends the modal run with `result` when clicked.
+    void setButtonResult(QAbstractButton *button, int result);
+    // Enter presses the default button (or the focused button); Escape the cancel button.
+    void setDefaultButton(QAbstractButton *button) { m_defaultButton = button; }
+    void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+    QAbstractButton *defaultButton() const { return m_defaultButton; }
+    QAbstractButton *cancelButton() const { return m_cancelButton; }
+
+    // Called once a modal window is on screen; lets tests and scripts look at it and answer it.
+    using ModalHook = std::function<void(TFrmAABase *window)>;
+    static void setModalHook(ModalHook hook);
+
 protected:
+    // Makes the window a modal dialog of its own above the owner instead of an MDI child.
+    void makeDialog();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -74,4 +103,10 @@ protected:
 private:
     QPointer<QWidget> m_owner;
     bool m_shown = false;
+    bool m_dialog = false;
+    bool m_closed = false;
+    int m_modalResult = 0;
+    QEventLoop *m_loop = nullptr;
+    QPointer<QAbstractButton> m_defaultButton;
+    QPointer<QAbstractButton> m_cancelButton;
 };

@@ -2,6 +2,7 @@
 #include "forms/ZtFonts.h"
 
 #include "core/ZtMessages.h"
+#include "forms/TSSComponents.h"
 #include "forms/ZtSvg.h"
 #include "localization/ZtLocalize.h"
 #include "localization/ZtLocalizeWidgets.h"
@@ -90,10 +91,9 @@ TFrmHelpAboutViewDialog::TFrmHelpAboutViewDialog(QWidget *owner) : TFrmADialogBa
     layout->addWidget(company);
 
     auto *buttonRow = new QHBoxLayout;
-    BtnClose = new QPushButton(this);
+    BtnClose = new TSSBtnClose(this);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     BtnClose->setFixedSize(90, 27);
-    BtnClose->setIcon(ZtSvgPixmap(QStringLiteral("btn-ok"), QSize(16, 16)));
     buttonRow->addStretch();
     buttonRow->addWidget(BtnClose);
     buttonRow->addStretch();

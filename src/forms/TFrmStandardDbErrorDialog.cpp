@@ -60,13 +60,11 @@ TFrmStandardDbErrorDialog::TFrmStandardDbErrorDialog(QWidget *owner) : TFrmADial
     upperLayout->addWidget(LblErrorMessage, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    BtnRetry = new QPushButton(QStringLiteral("&Retry"), upper);
+    BtnRetry = new TSSBtnRetry(upper);
     BtnRetry->setObjectName(QStringLiteral("BtnRetry"));
-    BtnRetry->setIcon(ZtSvgPixmap(QStringLiteral("btn-retry"), QSize(16, 16)));
     ZtSetHint(BtnRetry, QStringLiteral("Retry Operation Causing Error"));
-    BtnCancel = new QPushButton(QStringLiteral("Cancel"), upper);
+    BtnCancel = new TSSBtnCancel(upper);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnCancel->setIcon(ZtSvgPixmap(QStringLiteral("btn-cancel"), QSize(16, 16)));
     ZtSetHint(BtnCancel, QStringLiteral("Cancel Operation Causing Error"));
     for (QPushButton *b : {BtnRetry, BtnCancel}) {
         b->setFixedSize(90, 27);

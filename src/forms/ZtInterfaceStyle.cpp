@@ -128,6 +128,10 @@ QString ZtInterfaceStyleSheet()
     css += menuRules(u.MenuStyle);
     css += splitterRules(u.SplitterStyle);
     css += headerRules(u.HeaderColor, u.HeaderFontColor);
+    // Validation marks: warnings yellow on black, activation requirements orange, errors white on red.
+    css += QStringLiteral("*[ztValidLevel=\"1\"] { background: #ffff00; color: #000000; }\n"
+                          "*[ztValidLevel=\"2\"] { background: #ffc878; color: #000000; }\n"
+                          "*[ztValidLevel=\"3\"] { background: #ff0000; color: #ffffff; }\n");
     if (u.HighlightTabs)
         css += QStringLiteral("QTabBar::tab:selected { background: palette(highlight); color: palette(highlighted-text);"
                               " font-weight: bold; }\n");

@@ -146,3 +146,19 @@ void ZtCodeLoadCbx(TZtCode table, QComboBox *box, int column, bool descriptionOn
     box->setUpdatesEnabled(true);
     box->blockSignals(blocked);
 }
+
+void ZtApplyAccessibleTexts(QWidget *window)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (QWidget *buddy = label->buddy()) {
+            QString name = label->text();
+            name.remove(QLatin1Char('&'));
+            buddy->setAccessibleName(name);
+        }
+    }
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const QString hint = ZtHint(w);
+        if (!hint.isEmpty())
+            w->setAccessibleDescription(ZtLongHint(hint));
+    }
+}

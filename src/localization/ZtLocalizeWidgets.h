@@ -30,5 +30,10 @@ void ZtLocalizeMenuItem(QAction *item, const QString &captionCode, const QString
 void ZtSetCaptionAndHint(const QString &caption, const QString &hint, QAction *item1, QAction *item2,
                          QWidget *control);
 
+// Accessible names and descriptions for a window's controls: a control named by a label (its
+// buddy) takes the label's text as name; every control with a hint takes its long part as
+// description.
+void ZtApplyAccessibleTexts(QWidget *window);
+
 // Replaces the items of a drop-down list with a code table's rows, in table order.
 void ZtCodeLoadCbx(TZtCode table, QComboBox *box, int column, bool descriptionOnly);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/TFrmADialogBase.h"
+#include "forms/TFrmAABase.h"
 
 #include <QLabel>
 #include <QList>
@@ -17,11 +17,11 @@ public:
         QString title;
         QString text; // the message or error text
     };
-    using Answer = std::function<void(TFrmADialogBase *)>;
+    using Answer = std::function<void(TFrmAABase *)>;
 
     ModalAnswers()
     {
-        TFrmADialogBase::setModalHook([this](TFrmADialogBase *d) {
+        TFrmAABase::setModalHook([this](TFrmAABase *d) {
             QString text;
             for (const char *name : {"LblMessage", "LblErrorMessage"})
                 if (auto *l = d->findChild<QLabel *>(QLatin1String(name)))
@@ -33,19 +33,19 @@ public:
                 d->close();
         });
     }
-    ~ModalAnswers() { TFrmADialogBase::setModalHook({}); }
+    ~ModalAnswers() { TFrmAABase::setModalHook({}); }
     ModalAnswers(const ModalAnswers &) = delete;
     ModalAnswers &operator=(const ModalAnswers &) = delete;
 
     // Ends the dialog with a modal result.
     static Answer result(int modalResult)
     {
-        return [modalResult](TFrmADialogBase *d) { d->setModalResult(modalResult); };
+        return [modalResult](TFrmAABase *d) { d->setModalResult(modalResult); };
     }
     // Clicks the named button.
     static Answer click(const QString &objectName)
     {
-        return [objectName](TFrmADialogBase *d) {
+        return [objectName](TFrmAABase *d) {
             if (auto *b = d->findChild<QAbstractButton *>(objectName))
                 b->click();
         };
