@@ -1,5 +1,6 @@
 // The record edit framework, driven through the real country window in the running program.
 #include "ModalAnswers.h"
+#include "Screenshots.h"
 #include "TestProgramFolder.h"
 
 #include "core/EZtDataError.h"
@@ -271,6 +272,7 @@ private slots:
         QCOMPARE(TValidator::levelOfControl(w->EdtCode), firstLevel);
         QVERIFY(w->EdtCode->hasFocus());
         QCOMPARE(errorLine()->text(), QStringLiteral("\"Country Code\" Already Exists - MUST Be Unique.."));
+        saveScreenshot(m_main.get(), QStringLiteral("country-edit-mode%1.png").arg(mode));
         QTest::keyClick(w->EdtCode, Qt::Key_Tab);
         QCOMPARE(TValidator::levelOfControl(w->EdtCode), secondLevel);
         QCOMPARE(w->EdtDescription->hasFocus(), secondLevel == vlNone);

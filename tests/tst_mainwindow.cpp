@@ -1,5 +1,6 @@
 // The whole program started in-process on a temporary program folder.
 #include "ModalAnswers.h"
+#include "Screenshots.h"
 #include "TestProgramFolder.h"
 
 #include "core/EZtDataError.h"
@@ -86,15 +87,6 @@ class TstMainWindow : public QObject
         return v;
     }
 
-    void screenshot(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            w->grab().save(dir + QLatin1Char('/') + name);
-        }
-    }
-
 private slots:
     void init()
     {
@@ -157,7 +149,7 @@ private slots:
         QVERIFY(user->isHidden());
         auto *date = m_main->findChild<QLabel *>(QStringLiteral("PnlDateLine"));
         QCOMPARE(date->text(), ZtFormatDateTime(QStringLiteral("ddd, mmm d, yy"), QDate::currentDate().startOfDay()));
-        screenshot(m_main.get(), QStringLiteral("main-window-%1.png").arg(language == "1" ? "en" : "it"));
+        saveScreenshot(m_main.get(), QStringLiteral("main-window-%1.png").arg(language == "1" ? "en" : "it"));
     }
 
     void exitStoresSettings()

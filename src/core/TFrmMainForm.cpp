@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QUrl>
@@ -376,7 +377,12 @@ void TFrmMainForm::ApplyMenuRule()
 
 QMdiSubWindow *TFrmMainForm::addMdiChild(QWidget *window)
 {
+    // The frame keeps the window's designed size, plus its own title bar and borders.
+    const QSize designed = window->size();
     QMdiSubWindow *sub = MdiArea->addSubWindow(window);
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    sub->resize(designed + QSize(2 * border, title + border));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { ApplyMenuRule(); }); });
     ApplyMenuRule();

@@ -83,6 +83,8 @@ TFrmAEditBase::TFrmAEditBase(QWidget *owner, int accessMode, TZtOpenerCallback c
     PnlButtons = new QFrame(PnlMain);
     PnlButtons->setObjectName(QStringLiteral("PnlButtons"));
     PnlButtons->setFixedWidth(89);
+    // Room for the two buttons above the audit information.
+    PnlButtons->setMinimumHeight(205);
     BtnSave = new TSSBtnSave(PnlButtons);
     BtnSave->setObjectName(QStringLiteral("BtnSave"));
     BtnCancel = new TSSBtnCancel(PnlButtons);

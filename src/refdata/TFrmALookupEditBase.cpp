@@ -14,7 +14,7 @@ TFrmALookupEditBase::TFrmALookupEditBase(const TZtLookupMember &member, QWidget 
     : TFrmAEditBaseMdiChild(owner, accessMode, std::move(callback), recordId, 0, value), m_member(member)
 {
     FormUnit = member.editUnit;
-    resize(520, 240);
+    resize(540, 270);
     setEditTable(QLatin1String(member.table), member.dataTableNo);
     setEntityTitle(QLatin1String(member.titleCode));
 
