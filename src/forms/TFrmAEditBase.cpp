@@ -597,8 +597,7 @@ void TFrmAEditBase::keyPressEvent(QKeyEvent *event)
     // Enter moves to the next field, except inside a memo.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         QWidget *focus = focusWidget();
-        if (!qobject_cast<QPlainTextEdit *>(focus) && !qobject_cast<QTextEdit *>(focus) &&
-            !qobject_cast<QAbstractButton *>(focus)) {
+        if (!qobject_cast<QPlainTextEdit *>(focus) && !qobject_cast<QTextEdit *>(focus)) {
             focusNextChild();
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZtMessages.h"
 #include "forms/TFrmAABase.h"
 
 #include <QLabel>
