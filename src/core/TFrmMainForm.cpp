@@ -5,6 +5,7 @@
 #include "core/TFrmMainDataModule.h"
 #include "core/ZtAppFolders.h"
 #include "core/ZtConvert.h"
+#include "core/ZtMenuCommands.h"
 #include "core/ZtMessages.h"
 #include "core/ZtSession.h"
 #include "forms/TFrmAABase.h"
@@ -95,7 +96,11 @@ TFrmMainForm::TFrmMainForm(const QString &programFolder, QWidget *parent)
     // Created at the top-left corner, full work-area height and full screen width.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(0, 0, screen->geometry().width(), screen->availableGeometry().height());
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { ApplyMenuRule(); });
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        ApplyMenuRule();
+        mergeChildMenu();
+    });
+    ZtRegisterMenuCommands(this);
 }
 
 TFrmMainForm::~TFrmMainForm()
@@ -251,6 +256,21 @@ void TFrmMainForm::buildMenu()
     m_commands.insert(QStringLiteral("ItmWindowMinimizeAll"), [this] { minimizeAll(); });
     m_commands.insert(QStringLiteral("ItmHelpMan"), [this] { openHelpManual(); });
     m_commands.insert(QStringLiteral("ItmHelpAbout"), [this] { TFrmHelpAboutViewDialog::Launch(this); });
+}
+
+void TFrmMainForm::mergeChildMenu()
+{
+    QMenu *wanted = nullptr;
+    if (QMdiSubWindow *sub = MdiArea->activeSubWindow())
+        if (auto *w = qobject_cast<TFrmAABase *>(sub->widget()))
+            wanted = w->childMenu();
+    if (wanted == m_childMenu)
+        return;
+    if (m_childMenu)
+        menuBar()->removeAction(m_childMenu->menuAction());
+    m_childMenu = wanted;
+    if (wanted)
+        menuBar()->insertMenu(item(QStringLiteral("BarWindow")), wanted);
 }
 
 QAction *TFrmMainForm::item(const QString &name) const

@@ -74,6 +74,8 @@ private:
     void minimizeAll();
     void runCommand(const QString &itemName);
     QAction *item(const QString &name) const;
+    // Shows the active child window's own menu in the menu bar.
+    void mergeChildMenu();
 
     QString m_programFolder;
     TFrmMainDataModule *m_dataModule = nullptr;
@@ -91,6 +93,7 @@ private:
     bool m_firstShow = true;
     bool m_sessionOpen = false;
     QMetaObject::Connection m_focusConnection;
+    QPointer<QMenu> m_childMenu;
 };
 
 // The main window while it exists.

@@ -9,6 +9,7 @@
 #include <utility>
 
 class QEventLoop;
+class QMenu;
 class QMdiSubWindow;
 
 // Called by a window when it finishes: sender's form unit, resulting access mode, record id, value.
@@ -69,6 +70,9 @@ public:
     std::pair<bool, int> RestoreWindowSettings();
     // Writes the window's size and state with a window-specific flag and number.
     void SaveWindowSettings(bool flag = false, int number = 0);
+
+    // The window's own menu, shown in the main menu bar while the window is active.
+    virtual QMenu *childMenu() const { return nullptr; }
 
     // Modal running, for dialogs: shows the window modally and returns its modal result
     // (Cancel when closed by the window's own button).

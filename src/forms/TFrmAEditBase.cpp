@@ -162,10 +162,14 @@ int TFrmAEditBase::addField(QLabel *label, QWidget *control, const QString &fiel
     return int(m_fields.size()) - 1;
 }
 
-void TFrmAEditBase::setUnique(int field, const QString &sql, const QString &param)
+void TFrmAEditBase::setUnique(int field, const QString &sql, const QString &param, const QVariantMap &moreParams,
+                              TValidMessage message)
 {
-    m_fields[std::size_t(field)].dupeSql = sql;
-    m_fields[std::size_t(field)].dupeParam = param;
+    Field &f = m_fields[std::size_t(field)];
+    f.dupeSql = sql;
+    f.dupeParam = param;
+    f.dupeParams = moreParams;
+    f.dupeMessage = message;
 }
 
 void TFrmAEditBase::setUpperCase(int field)
@@ -435,13 +439,15 @@ void TFrmAEditBase::CheckField(int index)
         TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDupeCheck"), this, f.dupeSql);
         q.setParam(f.dupeParam, controlValue(f.control).toString().trimmed().toUpper());
         q.setParam(QStringLiteral("APk"), RecordId);
+        for (auto it = f.dupeParams.constBegin(); it != f.dupeParams.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
         ZtDataQuery(dmOpen,
                     ZtLocalizeControl(QStringLiteral("0019")) + ZtQuotedStr(ZtShortHint(ZtLongHint(ZtHint(f.control)))),
                     q, rmDialogRaise);
         const int count = ZtFieldToInt(q.value(QStringLiteral("DupeCount")));
         ZtDataClose(q);
         if (count > 0)
-            m_validator->report(vlError, vmAlreadyExists);
+            m_validator->report(vlError, f.dupeMessage);
     }
     checkFieldExtra(index);
     m_validator->showResult(f.control);
@@ -574,6 +580,9 @@ bool TFrmAEditBase::canClose()
 
 void TFrmAEditBase::closeEvent(QCloseEvent *event)
 {
+    // A dialog that saved or deleted ends with OK.
+    if (Saved && isModalRunning())
+        setModalResult(mrOk);
     TFrmAABase::closeEvent(event);
     if (!event->isAccepted())
         return;

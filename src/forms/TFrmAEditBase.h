@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/TFrmAABase.h"
+#include "localization/TValidMessage.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -43,6 +44,8 @@ public:
         bool upperCase = false;
         QString dupeSql;       // count of other rows with the same value (:A<param>, :APk)
         QString dupeParam;
+        QVariantMap dupeParams; // further fixed parameters of the count
+        TValidMessage dupeMessage = vmAlreadyExists;
     };
 
     // The record's table: opened on `index`, sought by the record id on the primary key.
@@ -51,7 +54,8 @@ public:
     int addField(QLabel *label, QWidget *control, const QString &fieldName, bool required = false);
     // The field must be unique: `sql` counts the other rows with the value (upper-cased) in
     // parameter `param`, excluding the record through :APk.
-    void setUnique(int field, const QString &sql, const QString &param);
+    void setUnique(int field, const QString &sql, const QString &param, const QVariantMap &moreParams = {},
+                   TValidMessage message = vmAlreadyExists);
     void setUpperCase(int field);
     // Before a delete, `sql` counts the rows that refer to this record; its parameter `param`
     // takes the value of `keyField`. `entityCode` names the referring entity ("000W" Lake).

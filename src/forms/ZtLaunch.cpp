@@ -67,11 +67,13 @@ QPointer<TFrmAABase> ZtLaunchMdiChild(const QString &caption, const std::functio
     return window;
 }
 
-int ZtLaunchModal(const std::function<TFrmADialogBase *()> &create,
-                  const std::function<void(TFrmADialogBase *)> &load)
+int ZtLaunchModal(const std::function<TFrmAABase *()> &create, const std::function<void(TFrmAABase *)> &load)
 {
-    std::unique_ptr<TFrmADialogBase> dialog(create());
+    // The hourglass covers creating and loading, not the user's time in the dialog.
+    auto hourglass = std::make_unique<TZtWaitCursor>();
+    std::unique_ptr<TFrmAABase> dialog(create());
     load(dialog.get());
+    hourglass.reset();
     if (TFrmAABase::windowOpeningCancelled() || dialog->Failed)
         return 0;
     return dialog->ShowModal();

@@ -6,7 +6,6 @@
 
 class QWidget;
 class TFrmAABase;
-class TFrmADialogBase;
 
 // Brings the MDI child whose caption contains the text (match mode 0) or equals it (mode 1),
 // ignoring case, to the front; the children are visited from the last to the first.
@@ -34,5 +33,4 @@ QPointer<TFrmAABase> ZtLaunchMdiChild(const QString &caption, const std::functio
 
 // The launcher of a modal dialog: created, loaded, shown only while no window opening was
 // cancelled, and freed. Returns the modal result (0 when not shown).
-int ZtLaunchModal(const std::function<TFrmADialogBase *()> &create,
-                  const std::function<void(TFrmADialogBase *)> &load);
+int ZtLaunchModal(const std::function<TFrmAABase *()> &create, const std::function<void(TFrmAABase *)> &load);

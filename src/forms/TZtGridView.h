@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QTreeView>
+
+class TZtFilterHeader;
+class TZtGridModel;
+class QHBoxLayout;
+class QLabel;
+
+// The grid: a read-only tree of rows (groups open to their rows) with whole-row selection, the
+// filter header and incremental search.
+class TZtGridView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit TZtGridView(QWidget *parent = nullptr);
+
+    TZtFilterHeader *filterHeader() const { return m_header; }
+    TZtGridModel *gridModel() const;
+    void refreshGeometry() { updateGeometries(); }
+
+    // Typing finds the next row whose value in the focused column begins with what was typed.
+    void setIncrementalSearch(bool on);
+    bool incrementalSearch() const { return m_incSearch; }
+    QString searchText() const { return m_search; }
+
+signals:
+    void dataRowDoubleClicked(const QModelIndex &index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    TZtFilterHeader *m_header;
+    bool m_incSearch = false;
+    QString m_search;
+    qint64 m_lastKey = 0;
+    int m_searchColumn = -1;
+};
+
+// Where columns are dropped (or chosen) to group the grid by them; each grouped column shows as
+// a chip that removes the grouping when clicked.
+class TZtGroupByBox : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TZtGroupByBox(QWidget *parent = nullptr);
+    void setColumns(const QList<int> &columns, const QStringList &captions);
+
+signals:
+    void columnDropped(int column);
+    void columnRemoved(int column);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QHBoxLayout *m_layout;
+    QLabel *m_prompt;
+};
