@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/TFrmAABase.h"
+#include "forms/TSSComponents.h"
 #include "localization/TValidMessage.h"
 
 #include <QDateTime>
@@ -11,13 +12,6 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class TSSBtnCancel;
-class TSSBtnClose;
-class TSSBtnDelete;
-class TSSBtnSave;
-class TSSFooterPanel;
-class TSSHeaderLabel;
-class TSSHeaderPanel;
 class TValidator;
 class TZtTable;
 class TZtQuery;

@@ -482,8 +482,10 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
     LoadLayoutList();
     ApplySavedGridSettings();
     LoadFilterList();
-    connect(GrdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateFormControls(); },
-            Qt::UniqueConnection);
+    if (!m_watchingRows) {
+        m_watchingRows = true;
+        connect(GrdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateFormControls(); });
+    }
     AfterGridLoaded();
     updateRecordCount();
     UpdateFormControls();

@@ -168,4 +168,5 @@ private:
     bool m_settingsRead = false;
     QLayout *m_optionButtons = nullptr;
     bool m_applyingFilter = false;
+    bool m_watchingRows = false;
 };
