@@ -310,6 +310,33 @@ private slots:
         QVERIFY(m_main->isVisible());
     }
 
+    // File > Backup closes the windows and the session, writes the backup and opens the session
+    // again; a window that refuses to close stops it before anything happens.
+    void backupFromTheMenu()
+    {
+        start();
+        auto *child = new TestWindow(m_main.get());
+        child->allowClose = false;
+        m_main->addMdiChild(child)->show();
+        action(QStringLiteral("ItmFileBackup"))->trigger();
+        const QStringList pattern{QStringLiteral("*.bak.db.gz")};
+        QVERIFY(QDir(m_folder->path() + QStringLiteral("/Data")).entryList(pattern).isEmpty());
+        QVERIFY(m_main->sessionOpen());
+        QCOMPARE(m_answers->seen.size(), 1); // only the About dialog so far
+
+        child->allowClose = true;
+        m_answers->answers << ModalAnswers::result(mrOk);
+        action(QStringLiteral("ItmFileBackup"))->trigger();
+        QCOMPARE(QDir(m_folder->path() + QStringLiteral("/Data")).entryList(pattern).size(), 1);
+        QCOMPARE(m_answers->seen.last().text, QStringLiteral("Effettuato backup del database"));
+        QCOMPARE(m_answers->seen.last().title, QStringLiteral("Quorvel - Information"));
+        QVERIFY(m_main->sessionOpen());
+        QVERIFY(action(QStringLiteral("BarFile"))->isEnabled());
+        QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+        // The settings were stored on the way.
+        QVERIFY(scalar(QStringLiteral("SELECT AllFormSettings FROM Users")).toString().startsWith(QLatin1String("MainForm")));
+    }
+
     // Each interface style, menu style and splitter style looks different.
     void interfaceStylesDiffer()
     {

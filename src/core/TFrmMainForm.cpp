@@ -5,6 +5,9 @@
 #include "core/TFrmMainDataModule.h"
 #include "core/ZtAppFolders.h"
 #include "core/ZtConvert.h"
+#include "core/ZtDataAccess.h"
+#include "core/ZtDatabaseBackup.h"
+#include "core/ZtConnection.h"
 #include "core/ZtMenuCommands.h"
 #include "core/ZtMessages.h"
 #include "core/ZtSession.h"
@@ -14,6 +17,7 @@
 #include "forms/TFrmStandardMessageDialog.h"
 #include "forms/ZtFormSettings.h"
 #include "forms/ZtInterfaceStyle.h"
+#include "forms/ZtLaunch.h"
 #include "localization/ZtLocalize.h"
 #include "localization/ZtLocalizeWidgets.h"
 
@@ -27,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QStatusTipEvent>
@@ -247,6 +252,7 @@ void TFrmMainForm::buildMenu()
         }
     }
 
+    m_commands.insert(QStringLiteral("ItmFileBackup"), [this] { BackupDatabase(); });
     m_commands.insert(QStringLiteral("ItmFileExit"), [this] { close(); });
     m_commands.insert(QStringLiteral("ItmEditCut"), [this] { editCommand("cut"); });
     m_commands.insert(QStringLiteral("ItmEditCopy"), [this] { editCommand("copy"); });
@@ -444,6 +450,7 @@ bool TFrmMainForm::event(QEvent *event)
 void TFrmMainForm::installHandlers()
 {
     // Focus: the status line shows the long part of the focused control's hint.
+    disconnect(m_focusConnection); // installed again after a backup
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now)
             PnlStatusLine->setText(ZtLongHint(ZtHint(now).isEmpty() ? now->toolTip() : ZtHint(now)));
@@ -545,6 +552,45 @@ void TFrmMainForm::storeOwnSettings()
     s.Height = height();
     s.Width = width();
     ZtWriteFormSettings(ZtCurrentUser().FormSettings, fuMainForm, s);
+}
+
+void TFrmMainForm::BackupDatabase()
+{
+    const bool wasOpen = m_sessionOpen;
+    if (wasOpen) {
+        // No window may go on working on a closed connection: a refusal stops the backup here.
+        if (!TFrmAABase::closeOwnedWindows(this))
+            return;
+        for (QMdiSubWindow *w : MdiArea->subWindowList())
+            if (!w->close())
+                return;
+    }
+    TRecBackupResult result;
+    {
+        TZtWaitCursor hourglass;
+        if (wasOpen) {
+            storeOwnSettings();
+            m_dataModule->SessionStoreOnExit();
+            ZtDataQuery(dmDisconnect, QString(), *m_dataModule->ADOConnMain, rmFalse);
+            m_sessionOpen = false;
+            showUser(false);
+            ApplyMenuRule();
+        }
+        result = ZtDatabaseBackup(ZtDatabaseFileName());
+        if (wasOpen) {
+            try {
+                Initialise();
+            } catch (const EZtError &e) {
+                ZtMessageDlg(mtError, {mbOK}, e.message());
+            }
+        }
+    }
+    // The backup's own failures use plain message boxes; the closing message is in Italian.
+    if (!result.CompactionError.isEmpty())
+        QMessageBox::warning(this, ZtProgramTitle(), result.CompactionError);
+    if (!result.Succeeded)
+        QMessageBox::critical(this, ZtProgramTitle(), result.errorBoxText());
+    ZtMessageDlg(result.messageKind(), {mbOK}, result.messageText());
 }
 
 void TFrmMainForm::closeEvent(QCloseEvent *event)

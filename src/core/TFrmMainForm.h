@@ -49,6 +49,10 @@ public:
     void setLakeBrowserWindow(QMdiSubWindow *window);
     void FitLakeBrowser();
 
+    // File > Backup: closes the windows and the session, writes the compressed copy of the
+    // database, opens the session again and reports. A window that refuses to close stops it.
+    void BackupDatabase();
+
     // Commands another part of the program provides for a menu item (by object name).
     void setMenuCommand(const QString &itemName, std::function<void()> command);
 
