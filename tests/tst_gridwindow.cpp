@@ -6,6 +6,7 @@
 #include "core/TFrmMainForm.h"
 #include "core/TZtApplication.h"
 #include "core/ZtStartup.h"
+#include "forms/TFrmAGridBase.h"
 #include "forms/TFrmSystemGridEditDialogs.h"
 #include "forms/TZtFilterHeader.h"
 #include "forms/TZtGridView.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -258,6 +260,40 @@ private slots:
         QTRY_COMPARE(g->CbxLayouts->count(), 1);
         QCOMPARE(g->CbxLayouts->currentIndex(), 0);
         QVERIFY(!g->grid()->isColumnHidden(1));
+    }
+
+    // Bands follow their columns' place and width.
+    void bands()
+    {
+        addCountries();
+        startProgram();
+        auto *g = new TFrmAGridBaseBand(m_main.get(), faList, {}, 0, 0, 0);
+        g->FormUnit = fuSetupDataIndicatorGridForm;
+        g->setEntityTitles(QStringLiteral("0210"), QStringLiteral("0211"));
+        g->setGridSource(QStringLiteral("LakeCountry"), QStringLiteral("RecordID"),
+                         {{QStringLiteral("Code"), QStringLiteral("Code")},
+                          {QStringLiteral("Description"), QStringLiteral("Name")},
+                          {QStringLiteral("RecordID"), QStringLiteral("Id"), false}},
+                         0);
+        g->setBands({{QStringLiteral("000U"), {QStringLiteral("Code")}, {}},
+                     {QStringLiteral("000V"), {QStringLiteral("Description"), QStringLiteral("RecordID")}, {}}});
+        m_main->addMdiChild(g);
+        g->LoadGridForm(QStringLiteral("Bands"));
+        g->frameWindow()->show();
+        QCoreApplication::processEvents();
+        TZtBandHeader *bands = g->bandHeader();
+        QCOMPARE(bands->bands()[0].caption, QStringLiteral("English"));
+        QVERIFY(!g->SpdLayoutAutoWidth->isChecked());
+        QHeaderView *h = g->grid()->header();
+        const QRect english = bands->bandRect(0);
+        QCOMPARE(english.width(), h->sectionSize(0));
+        QCOMPARE(bands->bandRect(1).width(), h->sectionSize(1) + h->sectionSize(2));
+        h->resizeSection(0, 150);
+        QCOMPARE(bands->bandRect(0).width(), 150);
+        QCOMPARE(bands->bandRect(1).left(), english.left() + 150);
+        g->grid()->setColumnHidden(0, true);
+        QVERIFY(bands->bandRect(0).isEmpty());
+        g->frameWindow()->close();
     }
 
     void incrementalSearch()

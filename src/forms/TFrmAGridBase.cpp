@@ -404,6 +404,16 @@ void TFrmAGridBase::setDesignedGrouping(const QStringList &keys, bool showGroupB
     m_designedGroupBox = showGroupBox;
 }
 
+void TFrmAGridBase::setBands(const QList<TZtGridBand> &bands)
+{
+    if (!m_bandHeader) {
+        m_bandHeader = new TZtBandHeader(GrdMain, PnlGrd);
+        auto *layout = static_cast<QVBoxLayout *>(PnlGrd->layout());
+        layout->insertWidget(layout->indexOf(GrdMain), m_bandHeader);
+    }
+    m_bandHeader->setBands(bands, {});
+}
+
 void TFrmAGridBase::ShowExpandButtons()
 {
     BtnLayoutAllExpand->show();
@@ -454,7 +464,7 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
     if (!sort.isEmpty())
         GrdMain->header()->setSortIndicator(sort.first().first, sort.first().second);
     SetGroupDisplay(m_designedGroupBox);
-    SetAutoWidth(true);
+    SetAutoWidth(m_designedAutoWidth);
     // A failure shows the database error dialog; Retry reads again, Cancel gives up the window.
     for (;;) {
         try {
@@ -912,6 +922,9 @@ void TFrmAGridBase::FormLocalizeControls()
     };
     auto item = [](QAction *a, const char *caption, const char *hint) { ZtLocalizeMenuItem(a, QLatin1String(caption), QLatin1String(hint)); };
     LblOptions->setText(ZtLocalizeControl(QStringLiteral("0033")));
+    if (m_bandHeader)
+        for (int b = 0; b < m_bandHeader->bands().size(); ++b)
+            m_bandHeader->setCaption(b, ZtLocalizeControl(m_bandHeader->bands()[b].captionCode));
     LblRecords->setText(ZtLocalizeControl(QStringLiteral("0034")));
     ZtSetHint(EdtRecords, ZtLocalizeControl(QStringLiteral("0035")));
     ZtLocalizeMenuItem(BarOptions->menuAction(), QStringLiteral("0036"), QStringLiteral("0037"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/TFrmAABase.h"
+#include "forms/TZtBandHeader.h"
 #include "forms/TZtGridModel.h"
 #include "forms/ZtGridLayout.h"
 
@@ -39,6 +40,10 @@ public:
     void setDesignedSort(const QString &key, Qt::SortOrder order = Qt::AscendingOrder);
     void setDesignedGrouping(const QStringList &keys, bool showGroupBox);
     void ShowExpandButtons();
+    // Banded grids: captions over groups of columns, above the column headers.
+    void setBands(const QList<TZtGridBand> &bands);
+    TZtBandHeader *bandHeader() const { return m_bandHeader; }
+    void setDesignedAutoWidth(bool on) { m_designedAutoWidth = on; }
 
     // Opens the table and readies the window; closes it when the table cannot be read.
     void LoadGridForm(const QString &caption);
@@ -169,4 +174,19 @@ private:
     QLayout *m_optionButtons = nullptr;
     bool m_applyingFilter = false;
     bool m_watchingRows = false;
+    bool m_designedAutoWidth = true;
+    TZtBandHeader *m_bandHeader = nullptr;
+};
+
+// A grid whose column headers carry a row of bands; columns do not stretch to the width.
+class TFrmAGridBaseBand : public TFrmAGridBase
+{
+    Q_OBJECT
+public:
+    TFrmAGridBaseBand(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
+                      int value)
+        : TFrmAGridBase(owner, accessMode, std::move(callback), recordId, parentKey, value)
+    {
+        setDesignedAutoWidth(false);
+    }
 };

@@ -46,3 +46,16 @@ private:
     void command(int accessMode);
     TFormUnit m_editUnit = fuUnknown;
 };
+
+// The banded setup grid: the same commands over a grid with bands; columns do not stretch.
+class TFrmAGridBaseBandSetup : public TFrmAGridBaseSetup
+{
+    Q_OBJECT
+public:
+    TFrmAGridBaseBandSetup(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
+                           int value)
+        : TFrmAGridBaseSetup(owner, accessMode, std::move(callback), recordId, parentKey, value)
+    {
+        setDesignedAutoWidth(false);
+    }
+};

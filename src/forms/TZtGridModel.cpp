@@ -430,8 +430,12 @@ QVariant TZtGridModel::data(const QModelIndex &index, int role) const
 
 QVariant TZtGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return m_columns[section].caption;
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
+        if (role == Qt::DisplayRole)
+            return m_columns[section].caption;
+        if (role == Qt::UserRole) // the column's key
+            return m_columns[section].key;
+    }
     return QAbstractItemModel::headerData(section, orientation, role);
 }
 

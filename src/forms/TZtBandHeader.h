@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QTreeView;
+
+// A band of a banded grid: a caption over a group of columns.
+struct TZtGridBand
+{
+    QString captionCode; // UI text code of the caption
+    QStringList columns; // column keys under the band
+    QString caption;     // the caption in the session language
+};
+
+// One row of band captions above a grid's column headers, following the columns' positions,
+// widths and horizontal scrolling.
+class TZtBandHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    TZtBandHeader(QTreeView *view, QWidget *parent = nullptr);
+    void setBands(const QList<TZtGridBand> &bands, const QList<int> &firstColumns);
+    const QList<TZtGridBand> &bands() const { return m_bands; }
+    void setCaption(int band, const QString &caption);
+    // The band's rectangle in this widget (empty when none of its columns shows).
+    QRect bandRect(int band) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QTreeView *m_view;
+    QList<TZtGridBand> m_bands;
+    QList<QList<int>> m_columns; // logical column indexes of each band
+};
