@@ -20,6 +20,7 @@
 #include "forms/ZtLaunch.h"
 #include "localization/ZtLocalize.h"
 #include "localization/ZtLocalizeWidgets.h"
+#include "settings/ZtSettingsCommands.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -106,6 +107,7 @@ TFrmMainForm::TFrmMainForm(const QString &programFolder, QWidget *parent)
         mergeChildMenu();
     });
     ZtRegisterMenuCommands(this);
+    ZtRegisterSettingsCommands(this);
 }
 
 TFrmMainForm::~TFrmMainForm()

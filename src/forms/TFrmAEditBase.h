@@ -111,9 +111,9 @@ protected:
     virtual void checkFieldExtra(int /*field*/) {}
     virtual QVariant controlValue(const QWidget *control) const;
     virtual void setControlValue(QWidget *control, const QVariant &value);
-    bool isEmptyValue(const QWidget *control) const;
+    virtual bool isEmptyValue(const QWidget *control) const;
 
-    void BtnSaveClick();
+    virtual void BtnSaveClick();
     void BtnCancelClick();
     void BtnDeleteClick();
 

@@ -29,6 +29,8 @@ public:
     explicit TValidator(QObject *parent = nullptr);
 
     bool immediateMode() const { return m_immediate; }
+    // The preferences dialog switches its own validator at once.
+    void setImmediateMode(bool immediate) { m_immediate = immediate; }
     int currentLevel() const { return m_level; }
     QString currentMessage() const { return m_message; }
     bool collecting() const { return m_collecting; }

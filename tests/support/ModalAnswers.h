@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -28,10 +29,16 @@ public:
                 if (auto *l = d->findChild<QLabel *>(QLatin1String(name)))
                     text = l->text();
             seen << Seen{QLatin1String(d->metaObject()->className()), d->windowTitle(), text};
+            QPointer<TFrmAABase> dialog(d);
             if (!answers.isEmpty())
                 answers.takeFirst()(d);
-            else
-                d->close();
+            // An answer that failed half-way must not leave the test waiting on the dialog.
+            if (dialog && dialog->isModalRunning() && dialog->modalResult() == mrNone && dialog->isVisible()) {
+                dialog->Saved = true;
+                dialog->close();
+                if (dialog && dialog->isModalRunning() && dialog->modalResult() == mrNone)
+                    dialog->setModalResult(mrCancel);
+            }
         });
     }
     ~ModalAnswers() { TFrmAABase::setModalHook({}); }

@@ -1,0 +1,6 @@
+#pragma once
+
+class TFrmMainForm;
+
+// Setup > User Preferences and System Properties.
+void ZtRegisterSettingsCommands(TFrmMainForm *main);
