@@ -53,30 +53,12 @@ class TstEditBase : public QObject
     std::unique_ptr<TFrmMainForm> m_main;
     Callback m_callback;
 
-    QVariantList rows(const QString &sql)
-    {
-        QVariantList out;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(m_folder->databaseFile());
-        db.open();
-        {
-            QSqlQuery r(db);
-            r.exec(sql);
-            while (r.next())
-                out << r.value(0);
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
-        return out;
-    }
-
     int addCountry(const QString &code, const QString &name)
     {
         m_folder->exec(QStringLiteral("INSERT INTO LakeCountry (Code, Description, CreateID, ChangeID) VALUES "
                                       "('%1', '%2', 'ABC', 'ABC')")
                            .arg(code, name));
-        return rows(QStringLiteral("SELECT MAX(RecordID) FROM LakeCountry")).value(0).toInt();
+        return m_folder->values(QStringLiteral("SELECT MAX(RecordID) FROM LakeCountry")).value(0).toInt();
     }
 
     TFrmLakeCountryEditForm *open(int mode, const QString &code = {}, int id = 0)
@@ -142,7 +124,7 @@ private slots:
         QCOMPARE(m_callback.unit, fuLakeCountryEditForm);
         QCOMPARE(m_callback.mode, int(faNew));
         QCOMPARE(m_callback.value, 77);
-        QCOMPARE(rows(QStringLiteral("SELECT Code || '|' || Description || '|' || CreateID || '|' || ChangeID || '|' || "
+        QCOMPARE(m_folder->values(QStringLiteral("SELECT Code || '|' || Description || '|' || CreateID || '|' || ChangeID || '|' || "
                                      "RecordID FROM LakeCountry")),
                  QVariantList{QStringLiteral("IT|Italia|SFI|SFI|%1").arg(m_callback.recordId)});
         QVERIFY(m_callback.recordId > 0);
@@ -166,7 +148,7 @@ private slots:
         QTRY_COMPARE(m_callback.calls, 1);
         QCOMPARE(m_answers->seen.first().text, QStringLiteral("Save Changes To This Record?"));
         QCOMPARE(m_callback.mode, int(faModify));
-        QCOMPARE(rows(QStringLiteral("SELECT Description || ChangeID FROM LakeCountry")), QVariantList{"FranceSFI"});
+        QCOMPARE(m_folder->values(QStringLiteral("SELECT Description || ChangeID FROM LakeCountry")), QVariantList{"FranceSFI"});
     }
 
     // A second launch with the same caption brings the open window forward.
@@ -213,7 +195,7 @@ private slots:
                                                               "Unable To Delete Record"));
         QCOMPARE(m_answers->seen.first().title, QStringLiteral("Quorvel - Error"));
         QCOMPARE(m_callback.mode, int(faCancelled));
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(), 1);
+        QCOMPARE(m_folder->values(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(), 1);
     }
 
     void deleteAfterConfirmation_data()
@@ -237,7 +219,7 @@ private slots:
         QTest::mouseClick(w->BtnDelete, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(m_answers->seen.first().text, QStringLiteral("Delete This Record - Are You Sure?"));
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(), remaining);
+        QCOMPARE(m_folder->values(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(), remaining);
         if (reported < 0) {
             QCOMPARE(m_callback.calls, 0);
             QVERIFY(w->isVisible());
@@ -303,7 +285,7 @@ private slots:
         QCOMPARE(TValidator::levelOfControl(w->EdtDescription), int(vlError));
         QVERIFY(w->EdtCode->hasFocus());
         QCOMPARE(errorLine()->text(), QStringLiteral("\"Country Code\" Is A Required Field.."));
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(), 0);
+        QCOMPARE(m_folder->values(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(), 0);
         QVERIFY(w->isVisible());
     }
 

@@ -70,23 +70,6 @@ class TstMainWindow : public QObject
         QCoreApplication::processEvents();
     }
 
-    QVariant scalar(const QString &sql)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(m_folder->databaseFile());
-        db.open();
-        QVariant v;
-        {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                v = q.value(0);
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
-        return v;
-    }
-
 private slots:
     void init()
     {
@@ -159,10 +142,10 @@ private slots:
         QCoreApplication::processEvents();
         action(QStringLiteral("ItmFileExit"))->trigger();
         QVERIFY(!m_main->isVisible());
-        const QString stored = scalar(QStringLiteral("SELECT AllFormSettings FROM Users")).toString();
+        const QString stored = m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users")).toString();
         QVERIFY2(stored.startsWith(QStringLiteral("MainForm") + QString(32, QLatin1Char(' ')) + "N0070000900N00"),
                  qPrintable(stored));
-        QCOMPARE(scalar(QStringLiteral("SELECT LastUserID FROM System")).toString(), QStringLiteral("SFI"));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT LastUserID FROM System")).toString(), QStringLiteral("SFI"));
         QVERIFY(!m_main->sessionOpen());
         m_main.reset();
 
@@ -212,7 +195,7 @@ private slots:
         m_main->close();
         QVERIFY(m_main->isVisible());
         QVERIFY(m_main->sessionOpen());
-        QVERIFY(scalar(QStringLiteral("SELECT AllFormSettings FROM Users")).toString().isEmpty());
+        QVERIFY(m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users")).toString().isEmpty());
         child->allowClose = true;
     }
 
@@ -334,7 +317,7 @@ private slots:
         QVERIFY(action(QStringLiteral("BarFile"))->isEnabled());
         QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
         // The settings were stored on the way.
-        QVERIFY(scalar(QStringLiteral("SELECT AllFormSettings FROM Users")).toString().startsWith(QLatin1String("MainForm")));
+        QVERIFY(m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users")).toString().startsWith(QLatin1String("MainForm")));
     }
 
     // Each interface style, menu style and splitter style looks different.

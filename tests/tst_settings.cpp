@@ -34,23 +34,6 @@ class TstSettings : public QObject
     std::unique_ptr<ModalAnswers> m_answers;
     std::unique_ptr<TFrmMainForm> m_main;
 
-    QString stored(const QString &sql)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(m_folder->databaseFile());
-        db.open();
-        QString v;
-        {
-            QSqlQuery r(db);
-            if (r.exec(sql) && r.next())
-                v = r.value(0).toString();
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
-        return v;
-    }
-
     void start()
     {
         m_main = ZtStartProgram(m_folder->path());
@@ -104,7 +87,7 @@ private slots:
         QCOMPARE(ZtCurrentUser().InterfaceStyle, QStringLiteral("2"));
         QCOMPARE(ZtCurrentUser().MenuStyle, QStringLiteral("4"));
         QCOMPARE(qApp->styleSheet(), sheetBefore);
-        QCOMPARE(stored(QStringLiteral("SELECT SysInterfaceStyle FROM Users")), QStringLiteral("2"));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT SysInterfaceStyle FROM Users")).toString(), QStringLiteral("2"));
     }
 
     void saveKeepsPreferences()
@@ -122,7 +105,7 @@ private slots:
         openPreferences();
         QCOMPARE(m_answers->seen.last().text,
                  QStringLiteral("Interface Language Change Will Take Effect Upon Next Application Run."));
-        QCOMPARE(stored(QStringLiteral("SELECT SysMenuStyle || SysHeaderColor || SysValWarnMode || SysLanguage FROM Users")),
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT SysMenuStyle || SysHeaderColor || SysValWarnMode || SysLanguage FROM Users")).toString(),
                  QStringLiteral("1clRed22"));
         QCOMPARE(ZtCurrentUser().MenuStyle, QStringLiteral("1"));
         QCOMPARE(ZtCurrentUser().HeaderColor, clRed);
@@ -169,7 +152,7 @@ private slots:
         QCOMPARE(shown, sample);
         QVERIFY(stayed);
         QCOMPARE(line, message);
-        QCOMPARE(stored(QStringLiteral("SELECT AllCommentsFontSize FROM Users")), QStringLiteral("10"));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT AllCommentsFontSize FROM Users")).toString(), QStringLiteral("10"));
     }
 
     void unreadableColourDoesNotOpen()
@@ -234,7 +217,7 @@ private slots:
             s->BtnSave->click();
         };
         m_main->findChild<QAction *>(QStringLiteral("ItmSysProperties"))->trigger();
-        QCOMPARE(stored(QStringLiteral("SELECT RecordID || DateOrder || CreateID FROM System")), QStringLiteral("1YSFI"));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT RecordID || DateOrder || CreateID FROM System")).toString(), QStringLiteral("1YSFI"));
         QCOMPARE(ZtSystem().DateOrder, doYMD);
         QCOMPARE(m_main->findChild<QLabel *>(QStringLiteral("PnlDateLine"))->text(),
                  ZtFormatDateTime(QStringLiteral("yy, mmm d, ddd"), QDate::currentDate().startOfDay()));

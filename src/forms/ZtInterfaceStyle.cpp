@@ -9,7 +9,8 @@
 
 namespace {
 
-const char *const kEditors = "QLineEdit, QAbstractSpinBox, QComboBox, QPlainTextEdit, QTextEdit";
+// Spin boxes keep the platform frame: a styled frame would lose their arrow buttons.
+const char *const kEditors = "QLineEdit, QComboBox, QPlainTextEdit, QTextEdit";
 
 // Editors: "1" flat, "2" ultra-flat, "4" Office 2003, anything else the standard 3D look.
 QString editorRules(const QString &style, bool shadows)
@@ -34,8 +35,8 @@ QString editorRules(const QString &style, bool shadows)
         if (shadows)
             rule += QStringLiteral(" border-right: 2px solid #8c8c8c; border-bottom: 2px solid #8c8c8c;");
         css += QStringLiteral("%1 { %2 }\n").arg(QLatin1String(kEditors), rule);
-        css += QStringLiteral("QLineEdit:focus, QAbstractSpinBox:focus, QComboBox:focus, QPlainTextEdit:focus, "
-                              "QTextEdit:focus { border-color: #3a78d4; }\n");
+        css += QStringLiteral("QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus "
+                              "{ border-color: #3a78d4; }\n");
     } else if (shadows) {
         css += QStringLiteral("%1 { border-right: 2px solid #8c8c8c; border-bottom: 2px solid #8c8c8c; }\n")
                    .arg(QLatin1String(kEditors));

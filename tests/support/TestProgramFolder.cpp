@@ -44,6 +44,25 @@ TFrmMainDataModule *TestProgramFolder::openSession()
     return m_dm.get();
 }
 
+QVariantList TestProgramFolder::values(const QString &sql) const
+{
+    const QString name = QStringLiteral("testsupport-values");
+    QVariantList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile());
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                while (q.next())
+                    out << q.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
 void TestProgramFolder::exec(const QString &sql) const
 {
     const QString name = QStringLiteral("testsupport-exec");

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <memory>
 
 class TFrmMainDataModule;
@@ -21,6 +22,10 @@ public:
     TFrmMainDataModule *dataModule() const { return m_dm.get(); }
     // Runs one statement on a connection of its own (outside the data-access routines).
     void exec(const QString &sql) const;
+    // The first column of every row a query returns, read on a connection of its own.
+    QVariantList values(const QString &sql) const;
+    // The first value a query returns (invalid when none).
+    QVariant value(const QString &sql) const { return values(sql).value(0); }
 
 private:
     QTemporaryDir m_dir;
