@@ -157,6 +157,7 @@ private slots:
         QVERIFY(nameFilter && nameFilter->isVisible());
         QTest::keyClicks(nameFilter, QStringLiteral("IA"));
         QCOMPARE(g->EdtRecords->text(), QStringLiteral("3")); // Italia, Austria, Slovenia
+        saveScreenshot(m_main.get(), QStringLiteral("country-grid-filtered.png"));
         QVERIFY(g->SpdFilterClear->isEnabled() && g->SpdFilterAdd->isEnabled());
 
         m_answers->answers << saveNamed(QStringLiteral("Ending in ia"));
