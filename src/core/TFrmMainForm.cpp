@@ -21,6 +21,7 @@
 #include "localization/ZtLocalize.h"
 #include "localization/ZtLocalizeWidgets.h"
 #include "settings/ZtSettingsCommands.h"
+#include "sfi/TFrmCalcIFPBatchForm.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -108,6 +109,7 @@ TFrmMainForm::TFrmMainForm(const QString &programFolder, QWidget *parent)
     });
     ZtRegisterMenuCommands(this);
     ZtRegisterSettingsCommands(this);
+    ZtRegisterSfiCommands(this);
 }
 
 TFrmMainForm::~TFrmMainForm()

@@ -483,8 +483,19 @@ void TZtTable::deleteRecord()
 }
 
 // ---------------------------------------------------------------------------------------------
+namespace {
+QSet<QString> parameterNames(const QString &sql)
+{
+    static const QRegularExpression named(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QSet<QString> names;
+    for (auto m = named.globalMatch(sql); m.hasNext();)
+        names.insert(m.next().captured(1));
+    return names;
+}
+} // namespace
+
 TZtQuery::TZtQuery(TZtConnection *connection, const QString &name, QObject *owner, const QString &sql)
-    : TZtDataSet(connection, name, owner), m_sql(sql)
+    : TZtDataSet(connection, name, owner), m_sql(sql), m_sqlParams(parameterNames(sql))
 {
 }
 
@@ -493,6 +504,7 @@ void TZtQuery::setSql(const QString &sql)
     close();
     unprepare();
     m_sql = sql;
+    m_sqlParams = parameterNames(sql);
 }
 
 void TZtQuery::setParam(const QString &name, const QVariant &value)
@@ -521,11 +533,9 @@ void TZtQuery::unprepare()
 void TZtQuery::bindAll(QSqlQuery &query) const
 {
     // Only the parameters the statement names: a stray value would break the count.
-    for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it) {
-        const QRegularExpression named(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(it.key())));
-        if (m_sql.contains(named))
+    for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it)
+        if (m_sqlParams.contains(it.key()))
             query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    }
 }
 
 QSqlQuery &TZtQuery::runSelect(QSqlQuery &scratch)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QSqlQuery>
 #include <QStringList>
@@ -165,6 +166,7 @@ private:
     void bindAll(QSqlQuery &query) const;
 
     QString m_sql;
+    QSet<QString> m_sqlParams; // the parameter names the statement uses
     QHash<QString, QVariant> m_params;
     std::unique_ptr<QSqlQuery> m_prepared;
 };
