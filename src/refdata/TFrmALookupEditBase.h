@@ -1,47 +1,66 @@
 #pragma once
 
 #include "forms/TFrmAEditBase.h"
+#include "forms/ZtLaunch.h"
+#include "refdata/ZtLookupMembers.h"
+#include "refdata/ZtRefData.h"
 
+class QFrame;
 class QLabel;
 class QLineEdit;
+class TZtMemo;
 
-// What tells one lookup table's edit window from another.
-struct TZtLookupMember
-{
-    TFormUnit editUnit;
-    int dataTableNo;
-    const char *table;         // e.g. "LakeCountry"
-    const char *titleCode;     // entity title, e.g. "0210" Lake Country
-    const char *newCaptionCode;
-    const char *editCaptionCode; // with the code as %S
-    const char *codeLabelCode;
-    const char *descLabelCode;
-    const char *lakeField;     // the Lake field that refers to the code
-};
-
-// The edit window of a coded lookup with one description: code (upper case, unique) and
-// description (unique); a row used by a lake cannot be deleted.
+// The edit window of every lookup table: a code (upper case, unique) with one description
+// (unique) or an English and an Italian one, or a data source's text (unique). A row that lakes
+// (or, for data sources, shore zones) refer to cannot be deleted.
 class TFrmALookupEditBase : public TFrmAEditBaseMdiChild
 {
     Q_OBJECT
 public:
-    TFrmALookupEditBase(const TZtLookupMember &member, QWidget *owner, int accessMode, TZtOpenerCallback callback,
-                        int recordId, int value);
+    TFrmALookupEditBase(const TZtLookupMember &member, QWidget *owner, int accessMode,
+                        TZtOpenerCallback callback, int recordId, int value);
 
     void FormLocalizeControls() override;
 
-    // The caption its launcher gives: the New text, or the edit text with the code.
-    static QString Caption(const TZtLookupMember &member, int accessMode, const QString &code);
+    // The caption its launcher gives: the New text, or the edit text with the key.
+    static QString Caption(const TZtLookupMember &member, int accessMode, const QString &key);
 
-    QLabel *LblCode;
-    QLineEdit *EdtCode;
-    QLabel *LblDescription;
-    QLineEdit *EdtDescription;
+    // The controls of the member's kind; the others are null.
+    QLabel *LblCode = nullptr;
+    QLineEdit *EdtCode = nullptr;
+    QLabel *LblDescription = nullptr;
+    QLineEdit *EdtDescription = nullptr;
+    QFrame *PnlEng = nullptr;
+    TSSHeaderLabel *HdrEng = nullptr;
+    QLabel *LblDescriptionEng = nullptr;
+    QLineEdit *EdtDescriptionEng = nullptr;
+    QFrame *PnlIta = nullptr;
+    TSSHeaderLabel *HdrIta = nullptr;
+    QLabel *LblDescriptionIta = nullptr;
+    QLineEdit *EdtDescriptionIta = nullptr;
+    QLabel *LblDesc = nullptr;
+    TZtMemo *MmoDesc = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    // Opens a member's edit window (or brings the one with the same caption forward).
+    template <class Form>
+    static QPointer<TFrmAABase> LaunchMember(const TZtLookupMember &member, int accessMode,
+                                             const QString &key, int recordId, TZtOpenerCallback callback,
+                                             int value)
+    {
+        return ZtLaunchEditWindow(Caption(member, accessMode, key), [&] {
+            return new Form(ZtActiveMdiChild(), accessMode, std::move(callback), recordId, value);
+        });
+    }
+    void readFields() override;
 
 private:
+    void buildCoded(bool bilingual);
+    void buildSource();
+    void uniqueOn(int field, const QString &column);
+    // Data sources: the lakes and shore zones that name the source.
+    void deleteSource();
+
     const TZtLookupMember &m_member;
     QWidget *PnlCentre;
 };

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "forms/TFrmAGridBaseSetup.h"
+#include "refdata/TFrmALookupGridBase.h"
 
 // The list of countries.
-class TFrmLakeCountryGridForm : public TFrmAGridBaseSetup
+class TFrmLakeCountryGridForm : public TFrmALookupGridBase
 {
     Q_OBJECT
 public:
-    TFrmLakeCountryGridForm(QWidget *owner, TZtOpenerCallback callback = {});
-    void OnCallCreateEditForm(int accessMode) override;
-    void FormLocalizeControls() override;
-    // Opens the list from the menu, or brings it forward.
-    static QPointer<TFrmAABase> Launch(TZtOpenerCallback callback = {});
+    explicit TFrmLakeCountryGridForm(QWidget *owner, TZtOpenerCallback callback = {})
+        : TFrmALookupGridBase(ZtLookupCountry, owner, std::move(callback))
+    {}
+    // Opens the list, or brings it forward.
+    static QPointer<TFrmAABase> Launch(TZtOpenerCallback callback = {})
+    {
+        return LaunchMember<TFrmLakeCountryGridForm>(ZtLookupCountry, std::move(callback));
+    }
 };

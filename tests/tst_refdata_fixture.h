@@ -1,0 +1,103 @@
+#pragma once
+
+// The whole program on a fresh database in a temporary folder, for the reference data windows.
+#include "ModalAnswers.h"
+#include "Screenshots.h"
+#include "TestProgramFolder.h"
+
+#include "core/TFrmMainForm.h"
+#include "core/ZtSession.h"
+#include "core/ZtStartup.h"
+#include "forms/TFrmAEditBase.h"
+#include "forms/TFrmAGridBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <memory>
+
+// What a window reported to its opener.
+struct Reported
+{
+    int calls = 0;
+    TFormUnit unit = fuUnknown;
+    int mode = 0;
+    int recordId = 0;
+    int value = 0;
+    TZtOpenerCallback function()
+    {
+        return [this](TFormUnit u, int m, int id, int v) {
+            ++calls;
+            unit = u;
+            mode = m;
+            recordId = id;
+            value = v;
+        };
+    }
+};
+
+class RefDataProgram
+{
+public:
+    std::unique_ptr<TestProgramFolder> folder;
+    std::unique_ptr<ModalAnswers> answers;
+    std::unique_ptr<TFrmMainForm> main;
+    Reported reported;
+
+    // A fresh folder and the running program, the About dialog answered.
+    void start()
+    {
+        folder = std::make_unique<TestProgramFolder>();
+        answers = std::make_unique<ModalAnswers>();
+        reported = Reported();
+        main = ZtStartProgram(folder->path());
+        QTRY_VERIFY(!answers->seen.isEmpty());
+        answers->seen.clear();
+        QApplication::setActiveWindow(main.get());
+    }
+
+    void stop()
+    {
+        answers->answers.clear();
+        for (QMdiSubWindow *w : main->mdiArea()->subWindowList()) {
+            if (auto *e = qobject_cast<TFrmAEditBase *>(w->widget()))
+                e->Saved = true; // no questions while tearing down
+            w->close();
+        }
+        main->close();
+        main.reset();
+        answers.reset();
+        folder.reset();
+    }
+
+    void exec(const QString &sql) const { folder->exec(sql); }
+    QVariantList values(const QString &sql) const { return folder->values(sql); }
+    int count(const QString &sql) const { return folder->value(sql).toInt(); }
+
+    // The open MDI window of a class, the last one opened first.
+    template <class Window> Window *window() const
+    {
+        const QList<QMdiSubWindow *> list = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = list.crbegin(); it != list.crend(); ++it)
+            if (auto *w = qobject_cast<Window *>((*it)->widget()))
+                return w;
+        return nullptr;
+    }
+    int windowCount() const { return int(main->mdiArea()->subWindowList().size()); }
+
+    // Chooses a main-menu item as the user would.
+    void choose(const QString &itemName) const
+    {
+        main->findChild<QAction *>(itemName)->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    QString errorLine() const { return main->errorLine(); }
+    // The grid's text of a row and column (an invalid parent: top level).
+    static QString cell(TFrmAGridBase *g, int row, int column, const QModelIndex &parent = {})
+    {
+        return g->model()->index(row, column, parent).data().toString();
+    }
+};
