@@ -17,15 +17,15 @@ QString ZtFormat(const QString &format, const QVariantList &arguments)
             out += c;
             continue;
         }
-        const QChar spec = format[++i].toUpper();
-        if (spec == QLatin1Char('%')) {
-            out += spec;
+        const QChar conversion = format[++i].toUpper();
+        if (conversion == QLatin1Char('%')) {
+            out += conversion;
             continue;
         }
-        if ((spec != QLatin1Char('S') && spec != QLatin1Char('D')) || next >= arguments.size())
+        if ((conversion != QLatin1Char('S') && conversion != QLatin1Char('D')) || next >= arguments.size())
             throw EZtError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
         const QVariant &arg = arguments[next++];
-        if (spec == QLatin1Char('D')) {
+        if (conversion == QLatin1Char('D')) {
             bool ok = false;
             const qlonglong n = arg.toLongLong(&ok);
             if (!ok)
