@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(w->EdtCode->text(), QStringLiteral("IT"));
         QTest::keyClick(w->EdtCode, Qt::Key_Return); // Enter moves on
         QVERIFY(w->EdtDescription->hasFocus());
-        QTest::keyClicks(w->EdtDescription, QStringLiteral("Italia"));
+        QTest::keyClicks(w->EdtDescription, QStringLiteral("Italia "));
         QVERIFY(w->Changed);
         QTest::mouseClick(w->BtnSave, Qt::LeftButton);
         QTRY_COMPARE(m_callback.calls, 1);

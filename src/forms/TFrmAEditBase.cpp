@@ -364,6 +364,9 @@ void TFrmAEditBase::writeFields()
 {
     for (const Field &f : m_fields) {
         QVariant v = controlValue(f.control);
+        // Stored as checked: without surrounding blanks, so "Italia " cannot pass as new.
+        if (qobject_cast<QLineEdit *>(f.control))
+            v = v.toString().trimmed();
         if (f.upperCase)
             v = v.toString().toUpper();
         TblEditMain->setValue(f.name, v);
