@@ -1,5 +1,6 @@
 // The record edit framework, driven through the real country window in the running program.
 #include "ModalAnswers.h"
+#include "OpenerRecorder.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
@@ -23,27 +24,6 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-struct Callback
-{
-    int calls = 0;
-    TFormUnit unit = fuUnknown;
-    int mode = 0;
-    int recordId = 0;
-    int value = 0;
-    TZtOpenerCallback function()
-    {
-        return [this](TFormUnit u, int m, int id, int v) {
-            ++calls;
-            unit = u;
-            mode = m;
-            recordId = id;
-            value = v;
-        };
-    }
-};
-} // namespace
-
 class TstEditBase : public QObject
 {
     Q_OBJECT
@@ -51,7 +31,7 @@ class TstEditBase : public QObject
     std::unique_ptr<TestProgramFolder> m_folder;
     std::unique_ptr<ModalAnswers> m_answers;
     std::unique_ptr<TFrmMainForm> m_main;
-    Callback m_callback;
+    OpenerRecorder m_callback;
 
     int addCountry(const QString &code, const QString &name)
     {
@@ -81,7 +61,7 @@ private slots:
     {
         m_folder = std::make_unique<TestProgramFolder>();
         m_answers = std::make_unique<ModalAnswers>();
-        m_callback = Callback();
+        m_callback = OpenerRecorder();
         m_main = ZtStartProgram(m_folder->path());
         QTRY_COMPARE(int(m_answers->seen.size()), 1); // About
         m_answers->seen.clear();

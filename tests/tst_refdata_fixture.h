@@ -2,6 +2,7 @@
 
 // The whole program on a fresh database in a temporary folder, for the reference data windows.
 #include "ModalAnswers.h"
+#include "OpenerRecorder.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
@@ -18,25 +19,6 @@
 #include <QTest>
 #include <memory>
 
-// What a window reported to its opener.
-struct Reported
-{
-    int calls = 0;
-    TFormUnit unit = fuUnknown;
-    int mode = 0;
-    int recordId = 0;
-    int value = 0;
-    TZtOpenerCallback function()
-    {
-        return [this](TFormUnit u, int m, int id, int v) {
-            ++calls;
-            unit = u;
-            mode = m;
-            recordId = id;
-            value = v;
-        };
-    }
-};
 
 class RefDataProgram
 {
@@ -44,14 +26,14 @@ public:
     std::unique_ptr<TestProgramFolder> folder;
     std::unique_ptr<ModalAnswers> answers;
     std::unique_ptr<TFrmMainForm> main;
-    Reported reported;
+    OpenerRecorder reported;
 
     // A fresh folder and the running program, the About dialog answered.
     void start()
     {
         folder = std::make_unique<TestProgramFolder>();
         answers = std::make_unique<ModalAnswers>();
-        reported = Reported();
+        reported = OpenerRecorder();
         main = ZtStartProgram(folder->path());
         QTRY_VERIFY(!answers->seen.isEmpty());
         answers->seen.clear();

@@ -1,5 +1,6 @@
 // The batch recalculation window and the result view, driven in the running program.
 #include "ModalAnswers.h"
+#include "OpenerRecorder.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
@@ -31,24 +32,6 @@
 
 namespace {
 
-struct Callback
-{
-    int calls = 0;
-    TFormUnit unit = fuUnknown;
-    int mode = 0;
-    int recordId = 0;
-    int value = 0;
-    TZtOpenerCallback function()
-    {
-        return [this](TFormUnit u, int m, int id, int v) {
-            ++calls;
-            unit = u;
-            mode = m;
-            recordId = id;
-            value = v;
-        };
-    }
-};
 
 using Values = TFrmCalcIFPResultViewForm::TValues;
 const Values kLeaf22 = {0.40, 0, 0.30, 0, 0, 0, 0, 0.20, 0.05};
@@ -63,7 +46,7 @@ class TstSfiWindows : public QObject
     std::unique_ptr<TestProgramFolder> m_folder;
     std::unique_ptr<ModalAnswers> m_answers;
     std::unique_ptr<TFrmMainForm> m_main;
-    Callback m_callback;
+    OpenerRecorder m_callback;
 
     QSqlDatabase db() { return ZtMainDataModule()->ADOConnMain->database(); }
 
@@ -135,7 +118,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_folder = std::make_unique<TestProgramFolder>();
         m_answers = std::make_unique<ModalAnswers>();
-        m_callback = Callback();
+        m_callback = OpenerRecorder();
         m_main = ZtStartProgram(m_folder->path());
         QTRY_COMPARE(int(m_answers->seen.size()), 1); // About
         m_answers->seen.clear();
