@@ -1,5 +1,6 @@
 // The record edit framework, driven through the real country window in the running program.
 #include "ModalAnswers.h"
+#include "ProgramTeardown.h"
 #include "OpenerRecorder.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
@@ -71,13 +72,7 @@ private slots:
     void cleanup()
     {
         m_answers->answers.clear();
-        for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList()) {
-            if (auto *e = qobject_cast<TFrmAEditBase *>(w->widget()))
-                e->Saved = true; // no questions while tearing down
-            w->close();
-        }
-        m_main->close();
-        m_main.reset();
+        closeProgram(m_main);
         m_answers.reset();
         m_folder.reset();
     }

@@ -1,5 +1,6 @@
 // The country list in the running program: commands, relocation, filters, groups, layouts.
 #include "ModalAnswers.h"
+#include "ProgramTeardown.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
@@ -86,16 +87,8 @@ private slots:
 
     void cleanup()
     {
-        if (m_main) {
-            m_answers->answers.clear();
-            for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList()) {
-                if (auto *e = qobject_cast<TFrmAEditBase *>(w->widget()))
-                    e->Saved = true; // no questions while tearing down
-                w->close();
-            }
-            m_main->close();
-            m_main.reset();
-        }
+        m_answers->answers.clear();
+        closeProgram(m_main);
         m_answers.reset();
         m_folder.reset();
     }

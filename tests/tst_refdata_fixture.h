@@ -2,6 +2,7 @@
 
 // The whole program on a fresh database in a temporary folder, for the reference data windows.
 #include "ModalAnswers.h"
+#include "ProgramTeardown.h"
 #include "OpenerRecorder.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
@@ -43,13 +44,7 @@ public:
     void stop()
     {
         answers->answers.clear();
-        for (QMdiSubWindow *w : main->mdiArea()->subWindowList()) {
-            if (auto *e = qobject_cast<TFrmAEditBase *>(w->widget()))
-                e->Saved = true; // no questions while tearing down
-            w->close();
-        }
-        main->close();
-        main.reset();
+        closeProgram(main);
         answers.reset();
         folder.reset();
     }

@@ -1,5 +1,6 @@
 // User preferences and system properties in the running program.
 #include "ModalAnswers.h"
+#include "ProgramTeardown.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
@@ -54,12 +55,7 @@ private slots:
     void cleanup()
     {
         m_answers->answers.clear();
-        if (m_main) {
-            for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList())
-                w->close();
-            m_main->close();
-            m_main.reset();
-        }
+        closeProgram(m_main);
         m_answers.reset();
         m_folder.reset();
     }

@@ -1,5 +1,6 @@
 // The batch recalculation window and the result view, driven in the running program.
 #include "ModalAnswers.h"
+#include "ProgramTeardown.h"
 #include "OpenerRecorder.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
@@ -130,10 +131,7 @@ private slots:
     void cleanup()
     {
         m_answers->answers.clear();
-        for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList())
-            w->close();
-        m_main->close();
-        m_main.reset();
+        closeProgram(m_main);
         m_answers.reset();
         m_folder.reset();
     }

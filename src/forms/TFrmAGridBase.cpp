@@ -411,7 +411,7 @@ void TFrmAGridBase::setBands(const QList<TZtGridBand> &bands)
         auto *layout = static_cast<QVBoxLayout *>(PnlGrd->layout());
         layout->insertWidget(layout->indexOf(GrdMain), m_bandHeader);
     }
-    m_bandHeader->setBands(bands, {});
+    m_bandHeader->setBands(bands);
 }
 
 void TFrmAGridBase::ShowExpandButtons()
@@ -444,10 +444,7 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
 {
     setWindowTitle(caption);
     frameWindow()->setWindowTitle(caption);
-    if (!m_settingsRead) {
-        m_settingsRead = true;
-        std::tie(m_savedNavigator, m_savedLayoutIndex) = RestoreWindowSettings();
-    }
+    readSavedSettings();
     QApplication::processEvents();
     setEnabled(false);
     // Designed arrangement: sort, grouping, hidden columns.
@@ -500,6 +497,15 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
     updateRecordCount();
     UpdateFormControls();
     Ready = true;
+}
+
+void TFrmAGridBase::readSavedSettings()
+{
+    // Once, at loading or at the first show, whichever comes first.
+    if (m_settingsRead)
+        return;
+    m_settingsRead = true;
+    std::tie(m_savedNavigator, m_savedLayoutIndex) = RestoreWindowSettings();
 }
 
 void TFrmAGridBase::StoreDesignedLayout()
@@ -986,10 +992,7 @@ bool TFrmAGridBase::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmAGridBase::showEvent(QShowEvent *event)
 {
-    if (!m_settingsRead) {
-        m_settingsRead = true;
-        std::tie(m_savedNavigator, m_savedLayoutIndex) = RestoreWindowSettings();
-    }
+    readSavedSettings();
     TFrmAABase::showEvent(event);
 }
 

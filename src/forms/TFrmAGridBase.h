@@ -147,6 +147,7 @@ private:
     void LoadLayoutList();
     void LoadFilterList();
     void ApplySavedGridSettings();
+    void readSavedSettings();
     void StoreDesignedLayout();
     void applyFilterRow();
     void refreshModel();

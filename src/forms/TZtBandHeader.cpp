@@ -17,11 +17,9 @@ TZtBandHeader::TZtBandHeader(QTreeView *view, QWidget *parent) : QWidget(parent)
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
 }
 
-void TZtBandHeader::setBands(const QList<TZtGridBand> &bands, const QList<int> &firstColumns)
+void TZtBandHeader::setBands(const QList<TZtGridBand> &bands)
 {
-    Q_UNUSED(firstColumns)
     m_bands = bands;
-    m_columns.clear();
     updateGeometry();
     update();
 }

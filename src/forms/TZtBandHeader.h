@@ -21,7 +21,7 @@ class TZtBandHeader : public QWidget
     Q_OBJECT
 public:
     TZtBandHeader(QTreeView *view, QWidget *parent = nullptr);
-    void setBands(const QList<TZtGridBand> &bands, const QList<int> &firstColumns);
+    void setBands(const QList<TZtGridBand> &bands);
     const QList<TZtGridBand> &bands() const { return m_bands; }
     void setCaption(int band, const QString &caption);
     // The band's rectangle in this widget (empty when none of its columns shows).
@@ -34,5 +34,4 @@ protected:
 private:
     QTreeView *m_view;
     QList<TZtGridBand> m_bands;
-    QList<QList<int>> m_columns; // logical column indexes of each band
 };
