@@ -1,9 +1,9 @@
 // Times the database backup on a generated database of about 1 GB (surveys with long notes) and,
 // on the same compacted copy, our compression against the system's `gzip -6`.
 // Argument: the database size in MB (default 1024).
-#include "core/ZtDatabaseBackup.h"
-#include "core/ZtFreshDatabase.h"
-#include "core/ZtGzip.h"
+#include "core/app/ZtDatabaseBackup.h"
+#include "core/data/ZtFreshDatabase.h"
+#include "core/app/ZtGzip.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // Times the everyday data paths on a generated database: opening the survey table on its
 // index, seeking in it, and code-table look-ups.
-#include "core/TFrmMainDataModule.h"
-#include "core/ZtAppFolders.h"
-#include "core/ZtConnection.h"
-#include "core/ZtDataAccess.h"
-#include "core/ZtDataSet.h"
-#include "core/ZtFreshDatabase.h"
-#include "localization/ZtCode.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/app/ZtAppFolders.h"
+#include "core/data/ZtConnection.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
+#include "core/data/ZtFreshDatabase.h"
+#include "core/localization/ZtCode.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 // Opens the country list over 100,000 and 300,000 rows in the real program: time to the first
 // painted rows, time for one filter keystroke, and memory.
-#include "core/TFrmMainForm.h"
-#include "core/TZtApplication.h"
-#include "core/ZtAppFolders.h"
-#include "core/ZtFreshDatabase.h"
-#include "core/ZtStartup.h"
-#include "forms/TFrmAABase.h"
-#include "forms/TZtFilterHeader.h"
-#include "forms/TZtGridView.h"
-#include "refdata/TFrmLakeCountryGridForm.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/app/TZtApplication.h"
+#include "core/app/ZtAppFolders.h"
+#include "core/data/ZtFreshDatabase.h"
+#include "ui/app/ZtStartup.h"
+#include "ui/forms/TFrmAABase.h"
+#include "ui/forms/TZtFilterHeader.h"
+#include "ui/forms/TZtGridView.h"
+#include "ui/refdata/TFrmLakeCountryGridForm.h"
 
 #include <QDir>
 #include <QElapsedTimer>

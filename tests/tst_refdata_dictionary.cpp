@@ -2,18 +2,18 @@
 // windows with the lists that depend on each other, and the labels read again after a change.
 #include "tst_refdata_fixture.h"
 
-#include "core/EZtDataError.h"
-#include "core/TZtApplication.h"
-#include "forms/TSSComponents.h"
-#include "forms/TValidator.h"
-#include "forms/TZtGridView.h"
-#include "localization/ZtLocalize.h"
-#include "localization/ZtLocalizeWidgets.h"
-#include "refdata/TFrmSetupDataGroupEditForm.h"
-#include "refdata/TFrmSetupDataGroupGridForm.h"
-#include "refdata/TFrmSetupDataIndicatorEditForm.h"
-#include "refdata/TFrmSetupDataIndicatorGridForm.h"
-#include "refdata/TZtMemo.h"
+#include "core/data/EZtDataError.h"
+#include "ui/app/TZtApplication.h"
+#include "ui/forms/TSSComponents.h"
+#include "ui/forms/TValidator.h"
+#include "ui/forms/TZtGridView.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/localization/ZtLocalizeWidgets.h"
+#include "ui/refdata/TFrmSetupDataGroupEditForm.h"
+#include "ui/refdata/TFrmSetupDataGroupGridForm.h"
+#include "ui/refdata/TFrmSetupDataIndicatorEditForm.h"
+#include "ui/refdata/TFrmSetupDataIndicatorGridForm.h"
+#include "ui/refdata/TZtMemo.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -7,11 +7,11 @@
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
-#include "core/TFrmMainForm.h"
-#include "core/ZtSession.h"
-#include "core/ZtStartup.h"
-#include "forms/TFrmAEditBase.h"
-#include "forms/TFrmAGridBase.h"
+#include "ui/app/TFrmMainForm.h"
+#include "core/app/ZtSession.h"
+#include "ui/app/ZtStartup.h"
+#include "ui/forms/TFrmAEditBase.h"
+#include "ui/forms/TFrmAGridBase.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,14 +2,14 @@
 // of a one-description member, a bilingual member and the data sources.
 #include "tst_refdata_fixture.h"
 
-#include "core/TZtApplication.h"
-#include "forms/TSSComponents.h"
-#include "forms/TValidator.h"
-#include "forms/TZtGridView.h"
-#include "refdata/TFrmALookupGridBase.h"
-#include "refdata/TFrmLakeDataSourceEditForm.h"
-#include "refdata/TFrmLakeOriginEditForm.h"
-#include "refdata/TZtMemo.h"
+#include "ui/app/TZtApplication.h"
+#include "ui/forms/TSSComponents.h"
+#include "ui/forms/TValidator.h"
+#include "ui/forms/TZtGridView.h"
+#include "ui/refdata/TFrmALookupGridBase.h"
+#include "ui/refdata/TFrmLakeDataSourceEditForm.h"
+#include "ui/refdata/TFrmLakeOriginEditForm.h"
+#include "ui/refdata/TZtMemo.h"
 
 #include <QClipboard>
 #include <QFrame>

@@ -2,12 +2,12 @@
 // nothing, and that surveys done before a failing update keep their results.
 #include "TestProgramFolder.h"
 
-#include "core/EZtDataError.h"
-#include "core/TFrmMainDataModule.h"
-#include "core/ZtConnection.h"
-#include "core/ZtMessages.h"
-#include "sfi/TCalcIFPBatch.h"
-#include "sfi/TIFPTree.h"
+#include "core/data/EZtDataError.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
+#include "core/app/ZtMessages.h"
+#include "core/sfi/TCalcIFPBatch.h"
+#include "core/sfi/TIFPTree.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>

@@ -3,12 +3,12 @@
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
-#include "core/ZtSession.h"
-#include "forms/TSSComponents.h"
-#include "localization/ZtLocalizeWidgets.h"
-#include "sfi/TFlowDiagram.h"
-#include "sfi/TFrmCalcIFPResultFrame.h"
-#include "sfi/TIFPValueEdit.h"
+#include "core/app/ZtSession.h"
+#include "ui/forms/TSSComponents.h"
+#include "ui/localization/ZtLocalizeWidgets.h"
+#include "ui/sfi/TFlowDiagram.h"
+#include "ui/sfi/TFrmCalcIFPResultFrame.h"
+#include "ui/sfi/TIFPValueEdit.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>

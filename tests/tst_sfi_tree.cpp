@@ -1,6 +1,6 @@
 // The classification tree: every result it can give, the paths, and the branch taken at each
 // threshold by the nearest doubles.
-#include "sfi/TIFPTree.h"
+#include "core/sfi/TIFPTree.h"
 
 #include <QRandomGenerator>
 #include <QTest>

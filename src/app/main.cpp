@@ -1,7 +1,7 @@
 // Quorvel: program start.
-#include "core/TFrmMainForm.h"
-#include "core/TZtApplication.h"
-#include "core/ZtStartup.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/app/TZtApplication.h"
+#include "ui/app/ZtStartup.h"
 
 int main(int argc, char *argv[])
 {

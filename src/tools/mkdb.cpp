@@ -1,6 +1,6 @@
 // Creates a fresh Quorvel database: quorvel_mkdb <file>. Refuses an existing file.
-#include "core/EZtDataError.h"
-#include "core/ZtFreshDatabase.h"
+#include "core/data/EZtDataError.h"
+#include "core/data/ZtFreshDatabase.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

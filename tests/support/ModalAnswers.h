@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ZtMessages.h"
-#include "forms/TFrmAABase.h"
+#include "core/app/ZtMessages.h"
+#include "ui/forms/TFrmAABase.h"
 
 #include <QLabel>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/TFrmAABase.h"
+#include "ui/forms/TFrmAABase.h"
 
 // Records what a window reported to its opener through the callback.
 struct OpenerRecorder

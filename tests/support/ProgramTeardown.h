@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TFrmMainForm.h"
-#include "forms/TFrmAEditBase.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/forms/TFrmAEditBase.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,0 +1,639 @@
+#include "ui/forms/TFrmAEditBase.h"
+
+#include "core/data/EZtDataError.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "ui/app/TFrmMainForm.h"
+#include "core/data/ZtConnection.h"
+#include "core/app/ZtConvert.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
+#include "core/app/ZtMessages.h"
+#include "core/app/ZtSession.h"
+#include "ui/forms/TSSComponents.h"
+#include "ui/forms/TValidator.h"
+#include "ui/forms/ZtToggleControl.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/localization/ZtLocalizeWidgets.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *auditPanel(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedHeight(20);
+    return l;
+}
+
+TFrmMainDataModule &dataModule()
+{
+    TFrmMainDataModule *dm = ZtMainDataModule();
+    if (!dm)
+        throw EZtDataError(QStringLiteral("Unexpected Data Error"));
+    return *dm;
+}
+} // namespace
+
+TFrmAEditBase::TFrmAEditBase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
+                             int parentKey, int value)
+    : TFrmAABase(owner, accessMode, std::move(callback), recordId, parentKey, value),
+      m_validator(new TValidator(this)), m_refKind(mtWarning), m_refButton(mbCancel)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    PnlMain = new QFrame(this);
+    PnlMain->setObjectName(QStringLiteral("PnlMain"));
+    outer->addWidget(PnlMain);
+    auto *main = new QVBoxLayout(PnlMain);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    PnlSpacer = new QFrame(PnlMain);
+    PnlSpacer->setObjectName(QStringLiteral("PnlSpacer"));
+    PnlSpacer->setFixedHeight(4);
+    PnlHeader = new TSSHeaderPanel(PnlMain);
+    PnlHeader->setObjectName(QStringLiteral("PnlHeader"));
+    PnlFooter = new TSSFooterPanel(PnlMain);
+    PnlFooter->setObjectName(QStringLiteral("PnlFooter"));
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    PnlFields = new QWidget(PnlMain);
+    PnlFields->setObjectName(QStringLiteral("PnlFields"));
+    body->addWidget(PnlFields, 1);
+
+    PnlButtons = new QFrame(PnlMain);
+    PnlButtons->setObjectName(QStringLiteral("PnlButtons"));
+    PnlButtons->setFixedWidth(89);
+    // Room for the two buttons above the audit information.
+    PnlButtons->setMinimumHeight(205);
+    BtnSave = new TSSBtnSave(PnlButtons);
+    BtnSave->setObjectName(QStringLiteral("BtnSave"));
+    BtnCancel = new TSSBtnCancel(PnlButtons);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnDelete = new TSSBtnDelete(PnlButtons);
+    BtnDelete->setObjectName(QStringLiteral("BtnDelete"));
+    BtnClose = new TSSBtnClose(PnlButtons);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    for (QPushButton *b : {static_cast<QPushButton *>(BtnSave), static_cast<QPushButton *>(BtnCancel),
+                           static_cast<QPushButton *>(BtnDelete), static_cast<QPushButton *>(BtnClose)}) {
+        b->setFixedSize(75, 27);
+        b->hide();
+    }
+    PnlRecordUpdate = new QFrame(PnlButtons);
+    PnlRecordUpdate->setObjectName(QStringLiteral("PnlRecordUpdate"));
+    auto *audit = new QVBoxLayout(PnlRecordUpdate);
+    audit->setContentsMargins(2, 2, 2, 2);
+    audit->setSpacing(1);
+    LblCreate = new TSSHeaderLabel(PnlRecordUpdate);
+    LblCreate->setObjectName(QStringLiteral("LblCreate"));
+    PnlCreateID = auditPanel(PnlRecordUpdate, "PnlCreateID");
+    PnlCreateDate = auditPanel(PnlRecordUpdate, "PnlCreateDate");
+    LblChange = new TSSHeaderLabel(PnlRecordUpdate);
+    LblChange->setObjectName(QStringLiteral("LblChange"));
+    PnlChangeID = auditPanel(PnlRecordUpdate, "PnlChangeID");
+    PnlChangeDate = auditPanel(PnlRecordUpdate, "PnlChangeDate");
+    for (QWidget *w : {static_cast<QWidget *>(LblCreate), static_cast<QWidget *>(PnlCreateID),
+                       static_cast<QWidget *>(PnlCreateDate), static_cast<QWidget *>(LblChange),
+                       static_cast<QWidget *>(PnlChangeID), static_cast<QWidget *>(PnlChangeDate)})
+        audit->addWidget(w);
+    auto *column = new QVBoxLayout(PnlButtons);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    column->addWidget(PnlRecordUpdate);
+    body->addWidget(PnlButtons);
+
+    main->addWidget(PnlSpacer);
+    main->addWidget(PnlHeader);
+    main->addLayout(body, 1);
+    main->addWidget(PnlFooter);
+
+    // Save and Cancel stay usable while a field is in error; Save is not the default button.
+    m_validator->addPassThrough(BtnSave);
+    m_validator->addPassThrough(BtnCancel);
+    connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
+    connect(BtnDelete, &QPushButton::clicked, this, [this] { BtnDeleteClick(); });
+    connect(BtnClose, &QPushButton::clicked, this, [this] { frameWindow()->close(); });
+}
+
+TFrmAEditBase::~TFrmAEditBase()
+{
+    if (TblEditMain)
+        ZtDataClose(*TblEditMain);
+}
+
+void TFrmAEditBase::setEditTable(const QString &tableName, int dataTableNo)
+{
+    DataTableNo = dataTableNo;
+    TblEditMain = new TZtTable(dataModule().ADOConnMain, QStringLiteral("TblEditMain"), this, tableName);
+}
+
+int TFrmAEditBase::addField(QLabel *label, QWidget *control, const QString &fieldName, bool required)
+{
+    Field f;
+    f.label = label;
+    f.control = control;
+    f.name = fieldName;
+    f.required = required;
+    if (label)
+        label->setBuddy(control);
+    m_fields.push_back(f);
+    control->installEventFilter(this);
+    watchChanges(control);
+    return int(m_fields.size()) - 1;
+}
+
+void TFrmAEditBase::setUnique(int field, const QString &sql, const QString &param, const QVariantMap &moreParams,
+                              TValidMessage message)
+{
+    Field &f = m_fields[std::size_t(field)];
+    f.dupeSql = sql;
+    f.dupeParam = param;
+    f.dupeParams = moreParams;
+    f.dupeMessage = message;
+}
+
+void TFrmAEditBase::setUpperCase(int field)
+{
+    m_fields[std::size_t(field)].upperCase = true;
+    if (auto *e = qobject_cast<QLineEdit *>(m_fields[std::size_t(field)].control)) {
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
+            if (text != text.toUpper()) {
+                const int pos = e->cursorPosition();
+                e->setText(text.toUpper());
+                e->setCursorPosition(pos);
+            }
+        });
+    }
+}
+
+void TFrmAEditBase::setReferenceCheck(const QString &sql, const QString &param, const QString &keyField,
+                                      const QString &entityCode)
+{
+    m_refSql = sql;
+    m_refParam = param;
+    m_refKeyField = keyField;
+    m_refEntityCode = entityCode;
+}
+
+void TFrmAEditBase::setReferenceMessage(int kind, int button)
+{
+    m_refKind = kind;
+    m_refButton = button;
+}
+
+void TFrmAEditBase::watchChanges(QWidget *c)
+{
+    auto mark = [this] { MarkChanged(); };
+    if (auto *e = qobject_cast<QLineEdit *>(c))
+        connect(e, &QLineEdit::textChanged, this, mark);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(c))
+        connect(p, &QPlainTextEdit::textChanged, this, mark);
+    else if (auto *t = qobject_cast<QTextEdit *>(c))
+        connect(t, &QTextEdit::textChanged, this, mark);
+    else if (auto *d = qobject_cast<QDateTimeEdit *>(c))
+        connect(d, &QDateTimeEdit::dateTimeChanged, this, mark);
+    else if (auto *s = qobject_cast<QSpinBox *>(c))
+        connect(s, &QSpinBox::valueChanged, this, mark);
+    else if (auto *ds = qobject_cast<QDoubleSpinBox *>(c))
+        connect(ds, &QDoubleSpinBox::valueChanged, this, mark);
+    else if (auto *cb = qobject_cast<QComboBox *>(c))
+        connect(cb, &QComboBox::currentIndexChanged, this, mark);
+    else if (auto *ck = qobject_cast<QCheckBox *>(c))
+        connect(ck, &QCheckBox::toggled, this, mark);
+}
+
+int TFrmAEditBase::fieldOf(const QObject *control) const
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].control == control)
+            return int(i);
+    return -1;
+}
+
+void TFrmAEditBase::MarkChanged()
+{
+    if (Ready && (RequestedMode == faNew || RequestedMode == faModify))
+        Changed = true;
+}
+
+void TFrmAEditBase::MarkCancelled()
+{
+    if (ResultingMode == RequestedMode)
+        ResultingMode = faCancelled;
+}
+
+void TFrmAEditBase::FormLocalizeControls()
+{
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0020")), ZtLocalizeControl(QStringLiteral("0021")), nullptr,
+                        nullptr, BtnSave);
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0022")), ZtLocalizeControl(QStringLiteral("0023")), nullptr,
+                        nullptr, BtnCancel);
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0024")), ZtLocalizeControl(QStringLiteral("0025")), nullptr,
+                        nullptr, BtnDelete);
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0026")), ZtLocalizeControl(QStringLiteral("0027")), nullptr,
+                        nullptr, BtnClose);
+    LblCreate->setText(ZtLocalizeControl(QStringLiteral("0028")));
+    LblChange->setText(ZtLocalizeControl(QStringLiteral("002B")));
+    if (!m_entityTitleCode.isEmpty() && RequestedMode >= faView && RequestedMode <= faCalc)
+        PnlHeader->setText(QLatin1Char(' ') + ZtFormActionToText(RequestedMode) + QLatin1Char(' ') +
+                           ZtLocalizeControl(m_entityTitleCode));
+}
+
+void TFrmAEditBase::ShowAuditInfo(const QString &createId, const QString &changeId, const QDateTime &changeDate,
+                                  const QDateTime &createDate)
+{
+    const TZtDateOrder order = ZtSystem().DateOrder;
+    auto fill = [order](QLabel *id, QLabel *date, const QString &user, const QDateTime &when, const char *byCode,
+                        const char *onCode) {
+        if (user.isEmpty())
+            return;
+        id->setText(user);
+        date->setText(ZtFormatDateTime(ZtDateTimeFormat(order, 1, 0), when));
+        const QString hint = ZtLocalizeControl(QLatin1String(byCode)) + QLatin1Char(' ') + user + QLatin1Char(' ') +
+                             ZtLocalizeControl(QLatin1String(onCode)) + QLatin1Char(' ') +
+                             ZtFormatDateTime(ZtDateTimeFormat(order, 3, 2), when);
+        ZtSetHint(id, hint);
+        ZtSetHint(date, hint);
+    };
+    fill(PnlCreateID, PnlCreateDate, createId, createDate, "0029", "002A");
+    fill(PnlChangeID, PnlChangeDate, changeId, changeDate, "002C", "002D");
+}
+
+void TFrmAEditBase::ArrangeButtons()
+{
+    QPushButton *primary = RequestedMode == faView     ? static_cast<QPushButton *>(BtnClose)
+                           : RequestedMode == faDelete ? static_cast<QPushButton *>(BtnDelete)
+                                                       : static_cast<QPushButton *>(BtnSave);
+    // A button column: primary at (7, 7), Cancel at (7, 39).
+    primary->move(7, 7);
+    primary->setEnabled(true);
+    primary->show();
+    if (RequestedMode != faView) {
+        BtnCancel->move(7, 39);
+        BtnCancel->setEnabled(true);
+        BtnCancel->show();
+    }
+    if (isMdiChild())
+        return;
+    setDefaultButton(primary);
+    setCancelButton(RequestedMode == faView ? primary : static_cast<QPushButton *>(BtnCancel));
+}
+
+QVariant TFrmAEditBase::controlValue(const QWidget *c) const
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(c))
+        return e->text();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(c))
+        return p->toPlainText();
+    if (auto *t = qobject_cast<const QTextEdit *>(c))
+        return t->toPlainText();
+    if (auto *d = qobject_cast<const QDateTimeEdit *>(c))
+        return ZtDateToField(d->dateTime());
+    if (auto *s = qobject_cast<const QSpinBox *>(c))
+        return s->value();
+    if (auto *ds = qobject_cast<const QDoubleSpinBox *>(c))
+        return ds->value();
+    if (auto *cb = qobject_cast<const QComboBox *>(c))
+        return cb->currentData().isValid() ? cb->currentData() : QVariant(cb->currentText());
+    if (auto *ck = qobject_cast<const QCheckBox *>(c))
+        return ZtBoolToInd(ck->isChecked());
+    return QVariant();
+}
+
+void TFrmAEditBase::setControlValue(QWidget *c, const QVariant &v)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(c))
+        e->setText(ZtFieldToStr(v));
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(c))
+        p->setPlainText(ZtFieldToStr(v));
+    else if (auto *t = qobject_cast<QTextEdit *>(c))
+        t->setPlainText(ZtFieldToStr(v));
+    else if (auto *d = qobject_cast<QDateTimeEdit *>(c))
+        d->setDateTime(ZtFieldToDate(v));
+    else if (auto *s = qobject_cast<QSpinBox *>(c))
+        s->setValue(ZtFieldToInt(v));
+    else if (auto *ds = qobject_cast<QDoubleSpinBox *>(c))
+        ds->setValue(ZtFieldToFloat(v));
+    else if (auto *cb = qobject_cast<QComboBox *>(c)) {
+        const int i = cb->findData(v);
+        cb->setCurrentIndex(i >= 0 ? i : cb->findText(ZtFieldToStr(v)));
+    } else if (auto *ck = qobject_cast<QCheckBox *>(c))
+        ck->setChecked(ZtIndToBool(ZtFieldToStr(v)));
+}
+
+bool TFrmAEditBase::isEmptyValue(const QWidget *control) const
+{
+    const QVariant v = controlValue(control);
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+void TFrmAEditBase::readFields()
+{
+    for (const Field &f : m_fields) {
+        if (auto *e = qobject_cast<QLineEdit *>(f.control)) {
+            const int size = TblEditMain->fieldSize(f.name);
+            if (size > 0)
+                e->setMaxLength(size);
+        }
+        if (RequestedMode != faNew)
+            setControlValue(f.control, TblEditMain->value(f.name));
+    }
+}
+
+void TFrmAEditBase::writeFields()
+{
+    for (const Field &f : m_fields) {
+        QVariant v = controlValue(f.control);
+        // Stored as checked: without surrounding blanks, so "Italia " cannot pass as new.
+        if (qobject_cast<QLineEdit *>(f.control))
+            v = v.toString().trimmed();
+        if (f.upperCase)
+            v = v.toString().toUpper();
+        TblEditMain->setValue(f.name, v);
+    }
+}
+
+void TFrmAEditBase::LoadRecord(const QString &caption)
+{
+    setWindowTitle(caption);
+    frameWindow()->setWindowTitle(caption);
+    ArrangeButtons();
+    QApplication::processEvents();
+    setEnabled(false);
+    try {
+        ZtDataTable(dmOpen, DataTableNo, *TblEditMain, rmDialogRaise);
+        if (RequestedMode != faNew && !TblEditMain->seek({RecordId}))
+            throw EZtError(ZtLocalizeControl(QStringLiteral("0016")));
+        readFields();
+        if (RequestedMode == faNew) {
+            RecordId = 0;
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString user = ZtCurrentUser().UserInitials;
+            ShowAuditInfo(user, user, now, now);
+        } else {
+            ShowAuditInfo(ZtFieldToStr(TblEditMain->value(QStringLiteral("CreateID"))),
+                          ZtFieldToStr(TblEditMain->value(QStringLiteral("ChangeID"))),
+                          ZtFieldToDate(TblEditMain->value(QStringLiteral("ChangeDate"))),
+                          ZtFieldToDate(TblEditMain->value(QStringLiteral("CreateDate"))));
+        }
+    } catch (const EZtError &e) {
+        Failed = true;
+        ResultingMode = faFailed;
+        ZtMessageDlg(mtError, {mbCancel}, e.message() + QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0017")));
+    }
+    if (Failed) {
+        setEnabled(true);
+        frameWindow()->close();
+        return;
+    }
+    setEnabled(true);
+    if (RequestedMode == faView) {
+        DisableFormControls(faView, this);
+        m_initialFocus = BtnClose;
+    } else if (RequestedMode == faDelete) {
+        DisableFormControls(faDelete, this);
+        m_initialFocus = BtnCancel;
+    } else if (!m_fields.empty()) {
+        m_initialFocus = m_fields.front().control;
+    }
+    if (m_initialFocus)
+        m_initialFocus->setFocus();
+    afterLoad();
+    Ready = true;
+    ValidationActive = RequestedMode == faNew || RequestedMode == faModify;
+}
+
+bool TFrmAEditBase::checksRun() const
+{
+    return ValidationActive && !m_validator->refocusing();
+}
+
+void TFrmAEditBase::CheckField(int index)
+{
+    if (!ValidationActive)
+        return;
+    const Field &f = m_fields[std::size_t(index)];
+    if (ZtChecksSuspended(f.control))
+        return;
+    m_validator->resetCheck();
+    if (f.required && isEmptyValue(f.control)) {
+        m_validator->report(vlError, vmRequiredField);
+    } else if (!f.dupeSql.isEmpty() && !isEmptyValue(f.control)) {
+        TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDupeCheck"), this, f.dupeSql);
+        q.setParam(f.dupeParam, controlValue(f.control).toString().trimmed().toUpper());
+        q.setParam(QStringLiteral("APk"), RecordId);
+        for (auto it = f.dupeParams.constBegin(); it != f.dupeParams.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        ZtDataQuery(dmOpen,
+                    ZtLocalizeControl(QStringLiteral("0019")) + ZtQuotedStr(ZtShortHint(ZtLongHint(ZtHint(f.control)))),
+                    q, rmDialogRaise);
+        const int count = ZtFieldToInt(q.value(QStringLiteral("DupeCount")));
+        ZtDataClose(q);
+        if (count > 0)
+            m_validator->report(vlError, f.dupeMessage);
+    }
+    checkFieldExtra(index);
+    m_validator->showResult(f.control);
+}
+
+bool TFrmAEditBase::CheckAll()
+{
+    m_validator->beginPass();
+    bool maySave = false;
+    try {
+        for (int i = 0; i < int(m_fields.size()); ++i)
+            CheckField(i);
+        maySave = m_validator->finishPass();
+    } catch (...) {
+        m_validator->endPass();
+        throw;
+    }
+    m_validator->endPass();
+    return maySave;
+}
+
+bool TFrmAEditBase::SaveRecord(bool deleteRow)
+{
+    Failed = false;
+    TZtConnection &conn = *dataModule().ADOConnMain;
+    const QString stampUser = ZtCurrentUser().UserInitials;
+    const QDateTime stampTime = QDateTime::currentDateTime();
+    QString errorText;
+    try {
+        conn.startTransaction();
+        if (RequestedMode == faDelete) {
+            errorText = ZtLocalizeControl(QStringLiteral("001A"));
+            if (deleteRow)
+                ZtDataTable(dmDelete, DataTableNo, *TblEditMain, rmDialogRaise);
+        } else {
+            errorText = ZtLocalizeControl(QStringLiteral("0018"));
+            if (RequestedMode == faNew) {
+                ZtDataTable(dmInsert, DataTableNo, *TblEditMain, rmDialogRaise);
+                TblEditMain->setValue(QStringLiteral("CreateID"), stampUser);
+                TblEditMain->setValue(QStringLiteral("CreateDate"), stampTime);
+            } else {
+                ZtDataTable(dmEdit, DataTableNo, *TblEditMain, rmDialogRaise);
+            }
+            writeFields();
+            TblEditMain->setValue(QStringLiteral("ChangeID"), stampUser);
+            TblEditMain->setValue(QStringLiteral("ChangeDate"), stampTime);
+            ZtDataTable(dmPost, DataTableNo, *TblEditMain, rmDialogRaise);
+        }
+        conn.commit();
+    } catch (const EZtError &e) {
+        if (TblEditMain->state() == dsEdit || TblEditMain->state() == dsInsert)
+            TblEditMain->cancel();
+        try {
+            conn.rollback();
+        } catch (const EZtError &) {
+            // The failure that started this is the one to show.
+        }
+        ZtMessageDlg(mtError, {mbCancel}, e.message() + QLatin1Char('\n') + errorText);
+        Failed = true;
+    }
+    if (Failed) {
+        MarkCancelled();
+        return false;
+    }
+    Saved = true;
+    ResultingMode = RequestedMode;
+    if (RequestedMode == faNew)
+        RecordId = ZtFieldToInt(TblEditMain->value(TblEditMain->keyField()));
+    return true;
+}
+
+void TFrmAEditBase::BtnSaveClick()
+{
+    if (!BtnSave->hasFocus())
+        BtnSave->setFocus();
+    if (!CheckAll())
+        return;
+    // A failed save keeps the window open with what the user typed.
+    if (SaveRecord(false))
+        frameWindow()->close();
+}
+
+void TFrmAEditBase::BtnCancelClick()
+{
+    MarkCancelled();
+    frameWindow()->close();
+}
+
+void TFrmAEditBase::BtnDeleteClick()
+{
+    if (!m_refSql.isEmpty()) {
+        TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDeleteCount"), this, m_refSql);
+        q.setParam(m_refParam, TblEditMain->value(m_refKeyField));
+        ZtDataQuery(dmOpen, ZtDataTableName(DataTableNo), q, rmDialogRaise);
+        const int count = ZtFieldToInt(q.value(q.fieldNames().value(0)));
+        ZtDataClose(q);
+        if (count >= 1) {
+            ZtMessageDlg(TZtMsgKind(m_refKind), {TZtMsgButton(m_refButton)},
+                         ZtLocalizeControl(QStringLiteral("0013"), ZtLocalizeControl(m_refEntityCode)) +
+                             QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0014"), count) +
+                             QStringLiteral("\n\n") + ZtLocalizeControl(QStringLiteral("0015")));
+            MarkCancelled();
+            frameWindow()->close();
+            return;
+        }
+    }
+    const int answer = ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0011")));
+    if (answer == mrYes)
+        SaveRecord(true);
+    else if (answer == mrNo)
+        MarkCancelled();
+    else
+        return;
+    frameWindow()->close();
+}
+
+bool TFrmAEditBase::canClose()
+{
+    if (Failed || Saved || !Ready || !Changed || (RequestedMode != faNew && RequestedMode != faModify))
+        return true;
+    const int answer = ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0010")));
+    if (answer == mrNo) {
+        MarkCancelled();
+        return true;
+    }
+    if (answer == mrYes)
+        return CheckAll() && SaveRecord(false);
+    return false;
+}
+
+void TFrmAEditBase::closeEvent(QCloseEvent *event)
+{
+    // A dialog that saved or deleted ends with OK.
+    if (Saved && isModalRunning())
+        setModalResult(mrOk);
+    TFrmAABase::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    ReportToOpener();
+    SaveWindowSettings(false, 0);
+}
+
+void TFrmAEditBase::showEvent(QShowEvent *event)
+{
+    if (!m_settingsRestored && !event->spontaneous()) {
+        m_settingsRestored = true;
+        RestoreWindowSettings();
+    }
+    TFrmAABase::showEvent(event);
+    if (m_initialFocus)
+        m_initialFocus->setFocus();
+}
+
+void TFrmAEditBase::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves to the next field, except inside a memo.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        QWidget *focus = focusWidget();
+        if (!qobject_cast<QPlainTextEdit *>(focus) && !qobject_cast<QTextEdit *>(focus)) {
+            focusNextChild();
+            return;
+        }
+    }
+    TFrmAABase::keyPressEvent(event);
+}
+
+bool TFrmAEditBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return TFrmAABase::eventFilter(watched, event);
+    const auto reason = static_cast<QFocusEvent *>(event)->reason();
+    // Switching windows or opening a popup is not leaving the field.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !checksRun())
+        return TFrmAABase::eventFilter(watched, event);
+    const int index = fieldOf(watched);
+    if (index < 0)
+        return TFrmAABase::eventFilter(watched, event);
+    auto *control = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::FocusIn) {
+        if (m_validator->onEnterTest(control))
+            CheckField(index);
+    } else if (!m_validator->onExitTest(control, QApplication::focusWidget())) {
+        CheckField(index);
+    }
+    return TFrmAABase::eventFilter(watched, event);
+}

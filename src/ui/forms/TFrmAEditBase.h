@@ -1,0 +1,165 @@
+#pragma once
+
+#include "ui/forms/TFrmAABase.h"
+#include "ui/forms/TSSComponents.h"
+#include "core/localization/TValidMessage.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QVariant>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class TValidator;
+class TZtTable;
+class TZtQuery;
+
+// The base of every window that shows or changes one record: header, the record's fields, the
+// button column with the audit information, and the View / New / Modify / Delete flow.
+// A concrete window declares its table, its fields (addField) and its checks; the base loads,
+// checks, saves, deletes and closes.
+class TFrmAEditBase : public TFrmAABase
+{
+    Q_OBJECT
+public:
+    TFrmAEditBase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
+                  int value);
+    ~TFrmAEditBase() override;
+
+    // One checked and saved field of the record.
+    struct Field
+    {
+        QPointer<QLabel> label;
+        QPointer<QWidget> control;
+        QString name;          // table field
+        bool required = false;
+        bool upperCase = false;
+        QString dupeSql;       // count of other rows with the same value (:A<param>, :APk)
+        QString dupeParam;
+        QVariantMap dupeParams; // further fixed parameters of the count
+        TValidMessage dupeMessage = vmAlreadyExists;
+    };
+
+    // The record's table: opened on `index`, sought by the record id on the primary key.
+    void setEditTable(const QString &tableName, int dataTableNo);
+    // Registers a field; the control's label (may be null) names it for screen readers.
+    int addField(QLabel *label, QWidget *control, const QString &fieldName, bool required = false);
+    // The field must be unique: `sql` counts the other rows with the value (upper-cased) in
+    // parameter `param`, excluding the record through :APk.
+    void setUnique(int field, const QString &sql, const QString &param, const QVariantMap &moreParams = {},
+                   TValidMessage message = vmAlreadyExists);
+    void setUpperCase(int field);
+    // Before a delete, `sql` counts the rows that refer to this record; its parameter `param`
+    // takes the value of `keyField`. `entityCode` names the referring entity ("000W" Lake).
+    void setReferenceCheck(const QString &sql, const QString &param, const QString &keyField,
+                           const QString &entityCode);
+    // How the reference warning is shown (kind and buttons).
+    void setReferenceMessage(int kind, int button);
+    // The header's entity title (UI text code).
+    void setEntityTitle(const QString &code) { m_entityTitleCode = code; }
+
+    // Loads the record (caption from the launcher) and readies the window; closes it on failure.
+    void LoadRecord(const QString &caption);
+    // One field's check (only while validation is active).
+    void CheckField(int field);
+    // All checks in one collecting pass; true when the record may be saved.
+    bool CheckAll();
+    // Saves (or with `deleteRow` in Delete mode deletes) in one transaction; false on failure.
+    bool SaveRecord(bool deleteRow);
+
+    virtual void MarkChanged();
+    virtual void MarkCancelled();
+
+    void FormLocalizeControls() override;
+    // The audit panels: create and change user and time.
+    void ShowAuditInfo(const QString &createId, const QString &changeId, const QDateTime &changeDate,
+                       const QDateTime &createDate);
+    void ArrangeButtons();
+
+    TValidator *validator() const { return m_validator; }
+    TZtTable *editTable() const { return TblEditMain; }
+    const std::vector<Field> &fields() const { return m_fields; }
+    // Where a concrete window puts its controls.
+    QWidget *fieldsPanel() const { return PnlFields; }
+
+    QFrame *PnlMain;
+    QFrame *PnlSpacer;
+    TSSHeaderPanel *PnlHeader;
+    TSSFooterPanel *PnlFooter;
+    QFrame *PnlButtons;
+    TSSBtnSave *BtnSave;
+    TSSBtnCancel *BtnCancel;
+    TSSBtnDelete *BtnDelete;
+    TSSBtnClose *BtnClose;
+    QFrame *PnlRecordUpdate;
+    TSSHeaderLabel *LblCreate;
+    QLabel *PnlCreateID;
+    QLabel *PnlCreateDate;
+    TSSHeaderLabel *LblChange;
+    QLabel *PnlChangeID;
+    QLabel *PnlChangeDate;
+    QWidget *PnlFields;
+
+protected:
+    // Hooks for what a window adds to the standard flow.
+    virtual void readFields();  // record -> controls
+    virtual void writeFields(); // controls -> record
+    virtual void afterLoad() {}
+    // Further findings for a field, reported to the validator after the standard ones.
+    virtual void checkFieldExtra(int /*field*/) {}
+    virtual QVariant controlValue(const QWidget *control) const;
+    virtual void setControlValue(QWidget *control, const QVariant &value);
+    virtual bool isEmptyValue(const QWidget *control) const;
+
+    virtual void BtnSaveClick();
+    void BtnCancelClick();
+    void BtnDeleteClick();
+
+    bool canClose() override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    TZtTable *TblEditMain = nullptr;
+
+private:
+    void watchChanges(QWidget *control);
+    int fieldOf(const QObject *control) const;
+    bool checksRun() const;
+
+    TValidator *m_validator;
+    std::vector<Field> m_fields;
+    QString m_entityTitleCode;
+    QString m_refSql;
+    QString m_refParam;
+    QString m_refKeyField;
+    QString m_refEntityCode;
+    int m_refKind;
+    int m_refButton;
+    QPointer<QWidget> m_initialFocus;
+    bool m_settingsRestored = false;
+};
+
+// Record windows in the MDI area.
+class TFrmAEditBaseMdiChild : public TFrmAEditBase
+{
+    Q_OBJECT
+public:
+    using TFrmAEditBase::TFrmAEditBase;
+};
+
+// Record windows shown as modal dialogs.
+class TFrmAEditBaseDialog : public TFrmAEditBase
+{
+    Q_OBJECT
+public:
+    TFrmAEditBaseDialog(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
+                        int value)
+        : TFrmAEditBase(owner, accessMode, std::move(callback), recordId, parentKey, value)
+    {
+        makeDialog();
+    }
+};

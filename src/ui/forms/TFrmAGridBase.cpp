@@ -1,0 +1,1004 @@
+#include "ui/forms/TFrmAGridBase.h"
+
+#include "core/data/EZtDataError.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "ui/app/TFrmMainForm.h"
+#include "core/data/ZtConnection.h"
+#include "core/app/ZtConvert.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
+#include "core/app/ZtMessages.h"
+#include "core/app/ZtSession.h"
+#include "ui/forms/TFrmSystemGridEditDialogs.h"
+#include "ui/forms/TSSComponents.h"
+#include "ui/forms/TZtFilterHeader.h"
+#include "ui/forms/TZtGridView.h"
+#include "ui/forms/ZtFonts.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/localization/ZtLocalizeWidgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kDefaultLayout = "Default Designed Grid Layout";
+
+QToolButton *toggle(QWidget *parent, const char *name)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setCheckable(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QToolButton *plainButton(QWidget *parent, const char *name)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QString filterText(const TZtFilterCriterion &c)
+{
+    static const QHash<QString, QString> prefixes = {
+        {QStringLiteral("equals"), QStringLiteral("=")},       {QStringLiteral("notEquals"), QStringLiteral("<>")},
+        {QStringLiteral("greater"), QStringLiteral(">")},      {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
+        {QStringLiteral("less"), QStringLiteral("<")},         {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
+    };
+    return prefixes.value(c.op) + c.value;
+}
+
+// Each toggle has a button and a checked menu item that always agree.
+void syncToggle(QToolButton *button, QAction *item, bool on)
+{
+    const bool b1 = button->blockSignals(true);
+    const bool b2 = item->blockSignals(true);
+    button->setChecked(on);
+    item->setChecked(on);
+    button->blockSignals(b1);
+    item->blockSignals(b2);
+}
+} // namespace
+
+TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
+                             int value)
+    : TFrmAABase(owner, accessMode, std::move(callback), recordId, parentKey, value), m_model(new TZtGridModel(this))
+{
+    resize(760, 520);
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    auto *left = new QVBoxLayout;
+    outer->addLayout(left, 1);
+
+    buildFilterBand(this);
+    left->addWidget(PnlFilter);
+
+    PnlGrd = new QFrame(this);
+    PnlGrd->setObjectName(QStringLiteral("PnlGrd"));
+    auto *grd = new QVBoxLayout(PnlGrd);
+    grd->setContentsMargins(0, 0, 0, 0);
+    grd->setSpacing(2);
+    LblGridTitle = new TSSHeaderLabel(PnlGrd);
+    LblGridTitle->setObjectName(QStringLiteral("LblGridTitle"));
+    PnlGroupBy = new TZtGroupByBox(PnlGrd);
+    PnlGroupBy->hide();
+    GrdMain = new TZtGridView(PnlGrd);
+    GrdMain->setObjectName(QStringLiteral("GrdMain"));
+    GrdMain->setModel(m_model);
+    LblGridTitle->setBuddy(GrdMain);
+    PnlNavigator = new QFrame(PnlGrd);
+    PnlNavigator->setObjectName(QStringLiteral("PnlNavigator"));
+    auto *nav = new QHBoxLayout(PnlNavigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const QList<QPair<QStyle::StandardPixmap, QString>> moves = {
+        {QStyle::SP_MediaSkipBackward, QStringLiteral("NavFirst")},
+        {QStyle::SP_MediaSeekBackward, QStringLiteral("NavPrior")},
+        {QStyle::SP_MediaSeekForward, QStringLiteral("NavNext")},
+        {QStyle::SP_MediaSkipForward, QStringLiteral("NavLast")}};
+    for (const auto &[icon, name] : moves) {
+        auto *b = new QToolButton(PnlNavigator);
+        b->setObjectName(name);
+        b->setIcon(style()->standardIcon(icon));
+        nav->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, name = name] {
+            QModelIndex current = GrdMain->currentIndex();
+            QModelIndex target;
+            if (name == QLatin1String("NavFirst"))
+                target = GrdMain->model()->index(0, 0);
+            else if (name == QLatin1String("NavLast"))
+                target = GrdMain->model()->index(GrdMain->model()->rowCount() - 1, 0);
+            else if (name == QLatin1String("NavNext"))
+                target = GrdMain->indexBelow(current);
+            else
+                target = GrdMain->indexAbove(current);
+            if (target.isValid()) {
+                GrdMain->setCurrentIndex(target);
+                GrdMain->scrollTo(target);
+            }
+        });
+    }
+    nav->addStretch();
+    PnlNavigator->hide();
+    grd->addWidget(LblGridTitle);
+    grd->addWidget(PnlGroupBy);
+    grd->addWidget(GrdMain, 1);
+    grd->addWidget(PnlNavigator);
+    left->addWidget(PnlGrd, 1);
+
+    buildLayoutBand(this);
+    left->addWidget(PnlLayout);
+    buildOptions(this);
+    outer->addWidget(PnlOptions);
+    buildMenu();
+
+    connect(GrdMain->filterHeader(), &TZtFilterHeader::filterEdited, this, [this] { applyFilterRow(); });
+    connect(PnlGroupBy, &TZtGroupByBox::columnDropped, this, [this](int column) {
+        QList<int> g = m_model->grouping();
+        if (!g.contains(column))
+            g << column;
+        setGrouping(g);
+    });
+    connect(PnlGroupBy, &TZtGroupByBox::columnRemoved, this, [this](int column) {
+        QList<int> g = m_model->grouping();
+        g.removeAll(column);
+        setGrouping(g);
+    });
+    connect(GrdMain->header(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+        if (!Ready)
+            return;
+        m_model->setSortOrder({{column, order}});
+        refreshModel();
+    });
+}
+
+TFrmAGridBase::~TFrmAGridBase() = default;
+
+void TFrmAGridBase::buildFilterBand(QWidget *host)
+{
+    PnlFilter = new QFrame(host);
+    PnlFilter->setObjectName(QStringLiteral("PnlFilter"));
+    auto *v = new QVBoxLayout(PnlFilter);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    LblFilterTitle = new TSSHeaderLabel(PnlFilter);
+    LblFilterTitle->setObjectName(QStringLiteral("LblFilterTitle"));
+    v->addWidget(LblFilterTitle);
+    auto *row = new QHBoxLayout;
+    SpdFilterDisplay = toggle(PnlFilter, "SpdFilterDisplay");
+    SpdFilterSearch = toggle(PnlFilter, "SpdFilterSearch");
+    SpdFilterClear = plainButton(PnlFilter, "SpdFilterClear");
+    LblFilters = new QLabel(PnlFilter);
+    LblFilters->setObjectName(QStringLiteral("LblFilters"));
+    CbxFilters = new QComboBox(PnlFilter);
+    CbxFilters->setObjectName(QStringLiteral("CbxFilters"));
+    CbxFilters->setMinimumWidth(180);
+    CbxFilters->installEventFilter(this);
+    LblFilters->setBuddy(CbxFilters);
+    SpdFilterAdd = new TSSSpdItemAdd(PnlFilter);
+    SpdFilterAdd->setObjectName(QStringLiteral("SpdFilterAdd"));
+    SpdFilterDel = new TSSSpdItemDel(PnlFilter);
+    SpdFilterDel->setObjectName(QStringLiteral("SpdFilterDel"));
+    for (QWidget *w : {static_cast<QWidget *>(SpdFilterDisplay), static_cast<QWidget *>(SpdFilterSearch),
+                       static_cast<QWidget *>(SpdFilterClear)})
+        row->addWidget(w);
+    row->addStretch();
+    for (QWidget *w : {static_cast<QWidget *>(LblFilters), static_cast<QWidget *>(CbxFilters),
+                       static_cast<QWidget *>(SpdFilterAdd), static_cast<QWidget *>(SpdFilterDel)})
+        row->addWidget(w);
+    v->addLayout(row);
+
+    connect(SpdFilterDisplay, &QToolButton::clicked, this, [this](bool on) { SetFilterDisplay(on); });
+    connect(SpdFilterSearch, &QToolButton::clicked, this, [this](bool on) { SetIncSearch(on); });
+    connect(SpdFilterClear, &QToolButton::clicked, this, [this] {
+        SetFilterDisplay(false);
+        UpdateFormControls();
+    });
+    connect(SpdFilterAdd, &QToolButton::clicked, this, [this] { addFilter(); });
+    connect(SpdFilterDel, &QToolButton::clicked, this, [this] { deleteFilter(); });
+    connect(CbxFilters, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!Ready)
+            return;
+        if (index >= 0)
+            ApplyFilter(CbxFilters->itemData(index).toInt());
+        else
+            SetFilterDisplay(false);
+        UpdateFormControls();
+    });
+}
+
+void TFrmAGridBase::buildLayoutBand(QWidget *host)
+{
+    PnlLayout = new QFrame(host);
+    PnlLayout->setObjectName(QStringLiteral("PnlLayout"));
+    auto *v = new QVBoxLayout(PnlLayout);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto *head = new QHBoxLayout;
+    LblLayoutTitle = new TSSHeaderLabel(PnlLayout);
+    LblLayoutTitle->setObjectName(QStringLiteral("LblLayoutTitle"));
+    BtnLayoutAllExpand = plainButton(PnlLayout, "BtnLayoutAllExpand");
+    BtnLayoutAllCollapse = plainButton(PnlLayout, "BtnLayoutAllCollapse");
+    BtnLayoutAllExpand->hide();
+    BtnLayoutAllCollapse->hide();
+    head->addWidget(LblLayoutTitle, 1);
+    head->addWidget(BtnLayoutAllExpand);
+    head->addWidget(BtnLayoutAllCollapse);
+    v->addLayout(head);
+    auto *row = new QHBoxLayout;
+    SpdLayoutGroupDisplay = toggle(PnlLayout, "SpdLayoutGroupDisplay");
+    SpdLayoutNavigator = toggle(PnlLayout, "SpdLayoutNavigator");
+    SpdLayoutAutoWidth = toggle(PnlLayout, "SpdLayoutAutoWidth");
+    LblLayouts = new QLabel(PnlLayout);
+    LblLayouts->setObjectName(QStringLiteral("LblLayouts"));
+    CbxLayouts = new QComboBox(PnlLayout);
+    CbxLayouts->setObjectName(QStringLiteral("CbxLayouts"));
+    CbxLayouts->setMinimumWidth(180);
+    LblLayouts->setBuddy(CbxLayouts);
+    SpdLayoutAdd = new TSSSpdItemAdd(PnlLayout);
+    SpdLayoutAdd->setObjectName(QStringLiteral("SpdLayoutAdd"));
+    SpdLayoutDel = new TSSSpdItemDel(PnlLayout);
+    SpdLayoutDel->setObjectName(QStringLiteral("SpdLayoutDel"));
+    for (QWidget *w : {static_cast<QWidget *>(SpdLayoutGroupDisplay), static_cast<QWidget *>(SpdLayoutNavigator),
+                       static_cast<QWidget *>(SpdLayoutAutoWidth)})
+        row->addWidget(w);
+    row->addStretch();
+    for (QWidget *w : {static_cast<QWidget *>(LblLayouts), static_cast<QWidget *>(CbxLayouts),
+                       static_cast<QWidget *>(SpdLayoutAdd), static_cast<QWidget *>(SpdLayoutDel)})
+        row->addWidget(w);
+    v->addLayout(row);
+
+    connect(SpdLayoutGroupDisplay, &QToolButton::clicked, this, [this](bool on) { SetGroupDisplay(on); });
+    connect(SpdLayoutNavigator, &QToolButton::clicked, this, [this](bool on) { SetNavigator(on); });
+    connect(SpdLayoutAutoWidth, &QToolButton::clicked, this, [this](bool on) { SetAutoWidth(on); });
+    connect(SpdLayoutAdd, &QToolButton::clicked, this, [this] { addLayout(); });
+    connect(SpdLayoutDel, &QToolButton::clicked, this, [this] { deleteLayout(); });
+    connect(BtnLayoutAllExpand, &QToolButton::clicked, GrdMain, [this] { GrdMain->expandAll(); });
+    connect(BtnLayoutAllCollapse, &QToolButton::clicked, GrdMain, [this] { GrdMain->collapseAll(); });
+    connect(CbxLayouts, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            ApplyLayout(CbxLayouts->itemData(index).toInt());
+        UpdateFormControls();
+    });
+}
+
+void TFrmAGridBase::buildOptions(QWidget *host)
+{
+    PnlOptions = new QFrame(host);
+    PnlOptions->setObjectName(QStringLiteral("PnlOptions"));
+    PnlOptions->setFixedWidth(112);
+    auto *v = new QVBoxLayout(PnlOptions);
+    v->setContentsMargins(2, 0, 2, 0);
+    LblOptions = new TSSHeaderLabel(PnlOptions);
+    LblOptions->setObjectName(QStringLiteral("LblOptions"));
+    v->addWidget(LblOptions);
+    auto *buttons = new QVBoxLayout;
+    m_optionButtons = buttons;
+    v->addLayout(buttons);
+    BtnOptClose = new TSSBtnClose(PnlOptions);
+    BtnOptClose->setObjectName(QStringLiteral("BtnOptClose"));
+    v->addWidget(BtnOptClose);
+    v->addStretch();
+    PnlRecords = new QFrame(PnlOptions);
+    PnlRecords->setObjectName(QStringLiteral("PnlRecords"));
+    auto *r = new QVBoxLayout(PnlRecords);
+    r->setContentsMargins(0, 0, 0, 0);
+    LblRecords = new TSSHeaderLabel(PnlRecords);
+    LblRecords->setObjectName(QStringLiteral("LblRecords"));
+    EdtRecords = new QLineEdit(PnlRecords);
+    EdtRecords->setObjectName(QStringLiteral("EdtRecords"));
+    EdtRecords->setReadOnly(true);
+    EdtRecords->setAlignment(Qt::AlignCenter);
+    EdtRecords->setFont(ZtArial(13, true));
+    EdtRecords->setFocusPolicy(Qt::ClickFocus);
+    r->addWidget(LblRecords);
+    r->addWidget(EdtRecords);
+    v->addWidget(PnlRecords);
+    connect(BtnOptClose, &QPushButton::clicked, this, [this] { frameWindow()->close(); });
+}
+
+void TFrmAGridBase::buildMenu()
+{
+    BarOptions = new QMenu(this);
+    BarOptions->setObjectName(QStringLiteral("BarOptions"));
+    ItmOptFilter = BarOptions->addMenu(QString());
+    ItmOptFilter->setObjectName(QStringLiteral("ItmOptFilter"));
+    auto add = [this](QMenu *menu, const char *name, const QKeySequence &key = {}, bool checkable = false) {
+        QAction *a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setCheckable(checkable);
+        addAction(a);
+        return a;
+    };
+    ItmOptFilterDisplay = add(ItmOptFilter, "ItmOptFilterDisplay", QKeySequence(Qt::CTRL | Qt::Key_F), true);
+    ItmOptFilterSearch = add(ItmOptFilter, "ItmOptFilterSearch", QKeySequence(Qt::CTRL | Qt::Key_S), true);
+    ItmOptFilterClear = add(ItmOptFilter, "ItmOptFilterClear", QKeySequence(Qt::CTRL | Qt::Key_E));
+    ItmOptFilter->addSeparator();
+    ItmOptFilterAdd = add(ItmOptFilter, "ItmOptFilterAdd");
+    ItmOptFilterDel = add(ItmOptFilter, "ItmOptFilterDel");
+    ItmOptLayout = BarOptions->addMenu(QString());
+    ItmOptLayout->setObjectName(QStringLiteral("ItmOptLayout"));
+    ItmOptLayoutGroupDisplay = add(ItmOptLayout, "ItmOptLayoutGroupDisplay", QKeySequence(Qt::CTRL | Qt::Key_G), true);
+    ItmOptLayoutNavigator = add(ItmOptLayout, "ItmOptLayoutNavigator", QKeySequence(Qt::CTRL | Qt::Key_N), true);
+    ItmOptLayoutAutoWidth = add(ItmOptLayout, "ItmOptLayoutAutoWidth", QKeySequence(Qt::CTRL | Qt::Key_W), true);
+    ItmOptLayout->addSeparator();
+    ItmOptLayoutCustomize = add(ItmOptLayout, "ItmOptLayoutCustomize");
+    ItmOptLayout->addSeparator();
+    ItmOptLayoutAdd = add(ItmOptLayout, "ItmOptLayoutAdd");
+    ItmOptLayoutDel = add(ItmOptLayout, "ItmOptLayoutDel");
+    BarOptions->addSeparator();
+    ItmOptClose = add(BarOptions, "ItmOptClose");
+
+    // A menu item passes the negation of its state before the click, i.e. its new checked state.
+    connect(ItmOptFilterDisplay, &QAction::triggered, this, [this](bool on) { SetFilterDisplay(on); });
+    connect(ItmOptFilterSearch, &QAction::triggered, this, [this](bool on) { SetIncSearch(on); });
+    connect(ItmOptFilterClear, &QAction::triggered, SpdFilterClear, &QToolButton::click);
+    connect(ItmOptFilterAdd, &QAction::triggered, this, [this] { addFilter(); });
+    connect(ItmOptFilterDel, &QAction::triggered, this, [this] { deleteFilter(); });
+    connect(ItmOptLayoutGroupDisplay, &QAction::triggered, this, [this](bool on) { SetGroupDisplay(on); });
+    connect(ItmOptLayoutNavigator, &QAction::triggered, this, [this](bool on) { SetNavigator(on); });
+    connect(ItmOptLayoutAutoWidth, &QAction::triggered, this, [this](bool on) { SetAutoWidth(on); });
+    connect(ItmOptLayoutCustomize, &QAction::triggered, this, [this] { CustomizeColumns(); });
+    connect(ItmOptLayoutAdd, &QAction::triggered, this, [this] { addLayout(); });
+    connect(ItmOptLayoutDel, &QAction::triggered, this, [this] { deleteLayout(); });
+    connect(ItmOptClose, &QAction::triggered, this, [this] { frameWindow()->close(); });
+}
+
+void TFrmAGridBase::setGridSource(const QString &table, const QString &keyField, const QList<TZtGridColumn> &columns,
+                                  int dataTableNo)
+{
+    DataTableNo = dataTableNo;
+    TFrmMainDataModule *dm = ZtMainDataModule();
+    m_model->setSource(dm ? dm->ADOConnMain->connectionName() : QString(), table, keyField, columns);
+    GrdMain->filterHeader()->resetEditors();
+}
+
+void TFrmAGridBase::setEntityTitles(const QString &titleCode, const QString &pluralCode)
+{
+    m_titleCode = titleCode;
+    m_pluralCode = pluralCode;
+}
+
+QString TFrmAGridBase::entityTitle() const
+{
+    return m_titleCode.isEmpty() ? QString() : ZtLocalizeControl(m_titleCode);
+}
+
+QString TFrmAGridBase::pluralTitle() const
+{
+    return m_pluralCode.isEmpty() ? QString() : ZtLocalizeControl(m_pluralCode);
+}
+
+void TFrmAGridBase::setColumnHidden(const QString &key, bool hidden)
+{
+    m_designedHidden.removeAll(key);
+    if (hidden)
+        m_designedHidden << key;
+}
+
+void TFrmAGridBase::setDesignedSort(const QString &key, Qt::SortOrder order)
+{
+    m_designedSort << qMakePair(key, order);
+}
+
+void TFrmAGridBase::setDesignedGrouping(const QStringList &keys, bool showGroupBox)
+{
+    m_designedGroups = keys;
+    m_designedGroupBox = showGroupBox;
+}
+
+void TFrmAGridBase::setBands(const QList<TZtGridBand> &bands)
+{
+    if (!m_bandHeader) {
+        m_bandHeader = new TZtBandHeader(GrdMain, PnlGrd);
+        auto *layout = static_cast<QVBoxLayout *>(PnlGrd->layout());
+        layout->insertWidget(layout->indexOf(GrdMain), m_bandHeader);
+    }
+    m_bandHeader->setBands(bands);
+}
+
+void TFrmAGridBase::ShowExpandButtons()
+{
+    BtnLayoutAllExpand->show();
+    BtnLayoutAllCollapse->show();
+}
+
+TZtOpenerCallback TFrmAGridBase::gridCallback()
+{
+    QPointer<TFrmAGridBase> self(this);
+    return [self](TFormUnit sender, int mode, int recordId, int value) {
+        if (self)
+            self->GridFormCallback(sender, mode, recordId, value);
+    };
+}
+
+QModelIndex TFrmAGridBase::focusedRow() const
+{
+    return GrdMain->currentIndex();
+}
+
+bool TFrmAGridBase::focusedIsDataRow() const
+{
+    const QModelIndex i = focusedRow();
+    return i.isValid() && !m_model->isGroupRow(i);
+}
+
+void TFrmAGridBase::LoadGridForm(const QString &caption)
+{
+    setWindowTitle(caption);
+    frameWindow()->setWindowTitle(caption);
+    readSavedSettings();
+    QApplication::processEvents();
+    setEnabled(false);
+    // Designed arrangement: sort, grouping, hidden columns.
+    QList<QPair<int, Qt::SortOrder>> sort;
+    for (const auto &s : std::as_const(m_designedSort))
+        sort << qMakePair(m_model->columnOf(s.first), s.second);
+    m_model->setSortOrder(sort);
+    QList<int> groups;
+    for (const QString &g : std::as_const(m_designedGroups))
+        groups << m_model->columnOf(g);
+    m_model->setGrouping(groups);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        GrdMain->setColumnHidden(c, m_designedHidden.contains(m_model->columns()[c].key));
+    if (!sort.isEmpty())
+        GrdMain->header()->setSortIndicator(sort.first().first, sort.first().second);
+    SetGroupDisplay(m_designedGroupBox);
+    SetAutoWidth(m_designedAutoWidth);
+    // A failure shows the database error dialog; Retry reads again, Cancel gives up the window.
+    for (;;) {
+        try {
+            m_model->refresh();
+            break;
+        } catch (const EZtError &e) {
+            if (!ZtDbErrorDlg(QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) + QStringLiteral(" Table"),
+                              e.message())) {
+                Failed = true;
+                ResultingMode = faFailed;
+                break;
+            }
+        }
+    }
+    if (Failed) {
+        setWindowOpeningCancelled(true);
+        setEnabled(true);
+        frameWindow()->close();
+        return;
+    }
+    setEnabled(true);
+    GrdMain->setFocus();
+    goToFirstDataRow();
+    StoreDesignedLayout();
+    LoadLayoutList();
+    ApplySavedGridSettings();
+    LoadFilterList();
+    if (!m_watchingRows) {
+        m_watchingRows = true;
+        connect(GrdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateFormControls(); });
+    }
+    AfterGridLoaded();
+    updateRecordCount();
+    UpdateFormControls();
+    Ready = true;
+}
+
+void TFrmAGridBase::readSavedSettings()
+{
+    // Once, at loading or at the first show, whichever comes first.
+    if (m_settingsRead)
+        return;
+    m_settingsRead = true;
+    std::tie(m_savedNavigator, m_savedLayoutIndex) = RestoreWindowSettings();
+}
+
+void TFrmAGridBase::StoreDesignedLayout()
+{
+    m_designed = currentLayout();
+}
+
+QList<QPair<int, QString>> TFrmAGridBase::loadNamedList(const QString &sql)
+{
+    QList<QPair<int, QString>> entries;
+    TFrmMainDataModule *dm = ZtMainDataModule();
+    if (!dm)
+        return entries;
+    TZtQuery q(dm->ADOConnMain, QStringLiteral("QryAll"), this, sql);
+    q.setParam(QStringLiteral("AUsersPk"), ZtCurrentUser().RecordID);
+    q.setParam(QStringLiteral("AGridFormName"), ZtFormUnitName(FormUnit));
+    if (!ZtDataQuery(dmOpen, ZtDataTableName(dtUserLayouts), q, rmDialogFalse))
+        return entries;
+    for (q.first(); !q.eof(); q.next())
+        entries << qMakePair(ZtFieldToInt(q.value(QStringLiteral("RecordID"))), ZtFieldToStr(q.value(q.fieldNames().value(3))));
+    ZtDataClose(q);
+    return entries;
+}
+
+void TFrmAGridBase::LoadLayoutList()
+{
+    const bool blocked = CbxLayouts->blockSignals(true);
+    CbxLayouts->clear();
+    CbxLayouts->addItem(QLatin1String(kDefaultLayout), 0);
+    for (const auto &[id, name] :
+         loadNamedList(QStringLiteral("SELECT RecordID, UsersRecordID, GridFormName, GridLayoutName FROM USERS_LAYOUTS "
+                                      "WHERE UsersRecordID = :AUsersPk AND GridFormName = :AGridFormName ORDER BY "
+                                      "UsersRecordID, GridFormName, GridLayoutName")))
+        CbxLayouts->addItem(name, id);
+    CbxLayouts->setCurrentIndex(0);
+    CbxLayouts->blockSignals(blocked);
+}
+
+void TFrmAGridBase::LoadFilterList()
+{
+    const bool blocked = CbxFilters->blockSignals(true);
+    CbxFilters->clear();
+    for (const auto &[id, name] :
+         loadNamedList(QStringLiteral("SELECT RecordID, UsersRecordID, GridFormName, GridFilterName FROM USERS_FILTERS "
+                                      "WHERE UsersRecordID = :AUsersPk AND GridFormName = :AGridFormName ORDER BY "
+                                      "UsersRecordID, GridFormName, GridFilterName")))
+        CbxFilters->addItem(name, id);
+    CbxFilters->setCurrentIndex(-1);
+    CbxFilters->blockSignals(blocked);
+}
+
+void TFrmAGridBase::ApplySavedGridSettings()
+{
+    // Selecting the saved entry applies that layout.
+    const int index = (m_savedLayoutIndex >= 0 && m_savedLayoutIndex < CbxLayouts->count()) ? m_savedLayoutIndex : 0;
+    if (CbxLayouts->currentIndex() == index)
+        ApplyLayout(CbxLayouts->itemData(index).toInt());
+    else
+        CbxLayouts->setCurrentIndex(index);
+    SetNavigator(m_savedNavigator);
+    UpdateFormControls();
+}
+
+TZtGridLayout TFrmAGridBase::currentLayout() const
+{
+    TZtGridLayout layout;
+    const QHeaderView *h = GrdMain->header();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        layout.columns << TZtGridLayout::Column{m_model->columns()[c].key, !h->isSectionHidden(c), h->visualIndex(c),
+                                                h->sectionSize(c)};
+    for (const auto &s : m_model->sortOrder())
+        layout.sort << qMakePair(m_model->columns()[s.first].key, s.second == Qt::DescendingOrder);
+    for (int g : m_model->grouping())
+        layout.groups << m_model->columns()[g].key;
+    layout.autoWidth = SpdLayoutAutoWidth->isChecked();
+    layout.groupBox = PnlGroupBy->isVisible() || SpdLayoutGroupDisplay->isChecked();
+    return layout;
+}
+
+void TFrmAGridBase::restoreLayout(const TZtGridLayout &layout)
+{
+    QHeaderView *h = GrdMain->header();
+    // Columns are matched by key; what no longer exists is skipped.
+    QList<TZtGridLayout::Column> columns = layout.columns;
+    std::sort(columns.begin(), columns.end(), [](const auto &a, const auto &b) { return a.position < b.position; });
+    int nextVisual = 0;
+    for (const TZtGridLayout::Column &c : std::as_const(columns)) {
+        const int logical = m_model->columnOf(c.key);
+        if (logical < 0)
+            continue;
+        h->moveSection(h->visualIndex(logical), qMin(nextVisual++, h->count() - 1));
+        GrdMain->setColumnHidden(logical, !c.visible);
+        if (c.width > 0 && !layout.autoWidth)
+            h->resizeSection(logical, c.width);
+    }
+    QList<QPair<int, Qt::SortOrder>> sort;
+    for (const auto &s : layout.sort)
+        if (m_model->columnOf(s.first) >= 0)
+            sort << qMakePair(m_model->columnOf(s.first), s.second ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_model->setSortOrder(sort);
+    QList<int> groups;
+    for (const QString &g : layout.groups)
+        groups << m_model->columnOf(g);
+    m_model->setGrouping(groups);
+    {
+        const bool blocked = h->blockSignals(true);
+        if (!sort.isEmpty())
+            h->setSortIndicator(sort.first().first, sort.first().second);
+        else
+            h->setSortIndicator(-1, Qt::AscendingOrder);
+        h->blockSignals(blocked);
+    }
+    SetAutoWidth(layout.autoWidth);
+    SetGroupDisplay(layout.groupBox);
+    refreshModel();
+}
+
+void TFrmAGridBase::ApplyLayout(int layoutId)
+{
+    if (layoutId == 0) {
+        restoreLayout(m_designed);
+    } else {
+        TFrmMainDataModule *dm = ZtMainDataModule();
+        if (!dm)
+            return;
+        TZtQuery q(dm->ADOConnMain, QStringLiteral("QryOneLayout"), this,
+                   QStringLiteral("SELECT GridLayoutData, GridAutoWidthInd FROM USERS_LAYOUTS WHERE RecordID = "
+                                  ":AUsersLayoutsPk"));
+        q.setParam(QStringLiteral("AUsersLayoutsPk"), layoutId);
+        if (ZtDataQuery(dmOpen, ZtDataTableName(dtUserLayouts), q, rmDialogFalse) && !q.isEmpty()) {
+            TZtGridLayout layout = TZtGridLayout::fromJson(ZtFieldToStr(q.value(QStringLiteral("GridLayoutData"))));
+            layout.autoWidth = ZtFieldToStr(q.value(QStringLiteral("GridAutoWidthInd"))).toUpper() == QLatin1String("Y");
+            restoreLayout(layout);
+        }
+        ZtDataClose(q);
+    }
+    SetGroupDisplay(SpdLayoutGroupDisplay->isChecked());
+    expandGroups();
+    GrdMain->setFocus();
+}
+
+void TFrmAGridBase::ApplyFilter(int filterId)
+{
+    TFrmMainDataModule *dm = ZtMainDataModule();
+    if (dm) {
+        TZtQuery q(dm->ADOConnMain, QStringLiteral("QryOneFilter"), this,
+                   QStringLiteral("SELECT GridFilterData FROM USERS_FILTERS WHERE RecordID = :AUsersFiltersPk"));
+        q.setParam(QStringLiteral("AUsersFiltersPk"), filterId);
+        if (ZtDataQuery(dmOpen, ZtDataTableName(dtUserFilters), q, rmDialogFalse) && !q.isEmpty()) {
+            const QList<TZtFilterCriterion> criteria =
+                ZtGridFilterFromJson(ZtFieldToStr(q.value(QStringLiteral("GridFilterData"))));
+            TZtFilterHeader *h = GrdMain->filterHeader();
+            m_applyingFilter = true;
+            h->clearFilters();
+            for (const TZtFilterCriterion &c : criteria) {
+                const int column = m_model->columnOf(c.column);
+                if (column >= 0) {
+                    QLineEdit *e = h->editor(column);
+                    const bool blocked = e ? e->blockSignals(true) : false;
+                    h->setFilterText(column, filterText(c));
+                    if (e)
+                        e->blockSignals(blocked);
+                }
+            }
+            m_applyingFilter = false;
+            m_model->setFilter(criteria);
+            refreshModel();
+            SetFilterDisplay(true);
+        }
+        ZtDataClose(q);
+    }
+    GrdMain->setFocus();
+}
+
+void TFrmAGridBase::applyFilterRow()
+{
+    if (m_applyingFilter)
+        return;
+    QList<TZtFilterCriterion> criteria;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString text = GrdMain->filterHeader()->filterText(c);
+        if (!text.trimmed().isEmpty())
+            criteria << TZtGridModel::criterionFromText(m_model->columns()[c].key, text);
+    }
+    m_model->setFilter(criteria);
+    refreshModel();
+    UpdateFormControls();
+}
+
+void TFrmAGridBase::refreshModel()
+{
+    try {
+        m_model->refresh();
+    } catch (const EZtError &e) {
+        ZtDbErrorDlg(QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) + QStringLiteral(" Table"),
+                     e.message());
+    }
+    updateRecordCount();
+    goToFirstDataRow();
+}
+
+void TFrmAGridBase::updateRecordCount()
+{
+    const QLocale locale = ZtCurrentUser().Language == QLatin1String("1") ? QLocale(QLocale::English)
+                                                                           : QLocale(QLocale::Italian);
+    EdtRecords->setText(locale.toString(m_model->matchingCount()));
+}
+
+void TFrmAGridBase::setGrouping(const QList<int> &columns)
+{
+    m_model->setGrouping(columns);
+    refreshModel();
+    QStringList captions;
+    for (int c : m_model->grouping())
+        captions << m_model->columns()[c].caption;
+    PnlGroupBy->setColumns(m_model->grouping(), captions);
+    GrdMain->setRootIsDecorated(!m_model->grouping().isEmpty());
+    UpdateFormControls();
+}
+
+void TFrmAGridBase::expandGroups()
+{
+    if (!m_model->grouping().isEmpty())
+        GrdMain->expandAll();
+    goToFirstDataRow();
+}
+
+void TFrmAGridBase::goToFirstDataRow()
+{
+    const QModelIndex first = m_model->firstDataRow();
+    if (!first.isValid())
+        return;
+    for (QModelIndex p = first.parent(); p.isValid(); p = p.parent())
+        GrdMain->expand(p);
+    GrdMain->setCurrentIndex(first);
+}
+
+void TFrmAGridBase::SetFilterDisplay(bool on)
+{
+    if (!on)
+        ClearGridFilter();
+    GrdMain->filterHeader()->setFilterRowVisible(on);
+    GrdMain->refreshGeometry();
+    syncToggle(SpdFilterDisplay, ItmOptFilterDisplay, on);
+}
+
+void TFrmAGridBase::SetIncSearch(bool on)
+{
+    GrdMain->setIncrementalSearch(on);
+    syncToggle(SpdFilterSearch, ItmOptFilterSearch, on);
+}
+
+void TFrmAGridBase::SetGroupDisplay(bool on)
+{
+    PnlGroupBy->setVisible(on);
+    QStringList captions;
+    for (int c : m_model->grouping())
+        captions << m_model->columns()[c].caption;
+    PnlGroupBy->setColumns(m_model->grouping(), captions);
+    GrdMain->setRootIsDecorated(!m_model->grouping().isEmpty());
+    syncToggle(SpdLayoutGroupDisplay, ItmOptLayoutGroupDisplay, on);
+}
+
+void TFrmAGridBase::SetNavigator(bool on)
+{
+    PnlNavigator->setVisible(on);
+    syncToggle(SpdLayoutNavigator, ItmOptLayoutNavigator, on);
+}
+
+void TFrmAGridBase::SetAutoWidth(bool on)
+{
+    GrdMain->header()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    syncToggle(SpdLayoutAutoWidth, ItmOptLayoutAutoWidth, on);
+}
+
+void TFrmAGridBase::ClearGridFilter()
+{
+    GrdMain->filterHeader()->clearFilters();
+    const bool hadFilter = !m_model->filter().isEmpty();
+    m_model->setFilter({});
+    if (hadFilter)
+        refreshModel();
+    const bool blocked = CbxFilters->blockSignals(true);
+    CbxFilters->setCurrentIndex(-1);
+    CbxFilters->blockSignals(blocked);
+}
+
+void TFrmAGridBase::CustomizeColumns()
+{
+    // Columns shown or hidden with their check boxes, in their current order.
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("DlgCustomizeColumns"));
+    QString title = ZtLocalizeControl(QStringLiteral("004A"));
+    dialog.setWindowTitle(title.remove(QLatin1Char('&')));
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("LstColumns"));
+    list->setDragDropMode(QAbstractItemView::InternalMove);
+    QHeaderView *h = GrdMain->header();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        auto *item = new QListWidgetItem(m_model->columns()[logical].caption, list);
+        item->setData(Qt::UserRole, logical);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
+        item->setCheckState(h->isSectionHidden(logical) ? Qt::Unchecked : Qt::Checked);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (int row = 0; row < list->count(); ++row) {
+        const int logical = list->item(row)->data(Qt::UserRole).toInt();
+        h->moveSection(h->visualIndex(logical), row);
+        GrdMain->setColumnHidden(logical, list->item(row)->checkState() != Qt::Checked);
+    }
+}
+
+void TFrmAGridBase::RelocateRecord(int accessMode, int recordId)
+{
+    refreshModel();
+    if (accessMode == faNew || accessMode == faModify) {
+        const QModelIndex found = m_model->indexOfKey(recordId);
+        if (found.isValid()) {
+            for (QModelIndex p = found.parent(); p.isValid(); p = p.parent())
+                GrdMain->expand(p);
+            GrdMain->setCurrentIndex(found);
+            GrdMain->scrollTo(found);
+        }
+    } else if (accessMode == faDelete) {
+        if (PnlGroupBy->isVisible())
+            GrdMain->expandAll();
+        goToFirstDataRow();
+    }
+    UpdateFormControls();
+}
+
+void TFrmAGridBase::GridFormCallback(TFormUnit sender, int accessMode, int recordId, int)
+{
+    if (sender == fuSystemGridLayoutEditDialog && (accessMode == faNew || accessMode == faDelete)) {
+        LoadLayoutList();
+        const int index = accessMode == faNew ? CbxLayouts->findData(recordId) : 0;
+        if (CbxLayouts->currentIndex() == index)
+            ApplyLayout(CbxLayouts->itemData(index).toInt());
+        else
+            CbxLayouts->setCurrentIndex(qMax(0, index));
+    } else if (sender == fuSystemGridFilterEditDialog && (accessMode == faNew || accessMode == faDelete)) {
+        LoadFilterList();
+        if (accessMode == faNew) {
+            CbxFilters->setCurrentIndex(CbxFilters->findData(recordId));
+        } else {
+            SetFilterDisplay(false);
+            CbxFilters->setCurrentIndex(-1);
+        }
+    }
+    UpdateFormControls();
+}
+
+void TFrmAGridBase::UpdateFormControls()
+{
+    const bool filtered = !m_model->filter().isEmpty();
+    SpdFilterClear->setEnabled(filtered);
+    ItmOptFilterClear->setEnabled(filtered);
+    SpdFilterAdd->setEnabled(filtered);
+    ItmOptFilterAdd->setEnabled(filtered);
+    const bool filterChosen = CbxFilters->currentIndex() >= 0;
+    SpdFilterDel->setEnabled(filterChosen);
+    ItmOptFilterDel->setEnabled(filterChosen);
+    const bool layoutChosen = CbxLayouts->currentIndex() > 0;
+    SpdLayoutDel->setEnabled(layoutChosen);
+    ItmOptLayoutDel->setEnabled(layoutChosen);
+    updateRecordCount();
+}
+
+void TFrmAGridBase::addLayout()
+{
+    TFrmSystemGridLayoutEditDialog::Launch(faNew, windowTitle(), FormUnit, 0, currentLayout().toJson(),
+                                           SpdLayoutAutoWidth->isChecked(), gridCallback());
+}
+
+void TFrmAGridBase::deleteLayout()
+{
+    if (!Ready || CbxLayouts->currentIndex() <= 0)
+        return;
+    TFrmSystemGridLayoutEditDialog::Launch(faDelete, windowTitle(), FormUnit, CbxLayouts->currentData().toInt(), QString(),
+                                           SpdLayoutAutoWidth->isChecked(), gridCallback());
+}
+
+void TFrmAGridBase::addFilter()
+{
+    TFrmSystemGridFilterEditDialog::Launch(faNew, windowTitle(), FormUnit, 0, ZtGridFilterToJson(m_model->filter()),
+                                           gridCallback());
+}
+
+void TFrmAGridBase::deleteFilter()
+{
+    if (!Ready || CbxFilters->currentIndex() < 0)
+        return;
+    TFrmSystemGridFilterEditDialog::Launch(faDelete, windowTitle(), FormUnit, CbxFilters->currentData().toInt(), QString(),
+                                           gridCallback());
+}
+
+void TFrmAGridBase::FormLocalizeControls()
+{
+    const QString title = entityTitle();
+    auto set = [](QWidget *w, const char *caption, const char *hint) {
+        const QString c = caption ? ZtLocalizeControl(QLatin1String(caption)) : QString();
+        const QString h = hint ? ZtLocalizeControl(QLatin1String(hint)) : QString();
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (caption)
+                b->setText(c);
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (caption)
+                l->setText(c);
+        }
+        if (hint)
+            ZtSetHint(w, h);
+    };
+    auto item = [](QAction *a, const char *caption, const char *hint) { ZtLocalizeMenuItem(a, QLatin1String(caption), QLatin1String(hint)); };
+    LblOptions->setText(ZtLocalizeControl(QStringLiteral("0033")));
+    if (m_bandHeader)
+        for (int b = 0; b < m_bandHeader->bands().size(); ++b)
+            m_bandHeader->setCaption(b, ZtLocalizeControl(m_bandHeader->bands()[b].captionCode));
+    LblRecords->setText(ZtLocalizeControl(QStringLiteral("0034")));
+    ZtSetHint(EdtRecords, ZtLocalizeControl(QStringLiteral("0035")));
+    ZtLocalizeMenuItem(BarOptions->menuAction(), QStringLiteral("0036"), QStringLiteral("0037"));
+    BarOptions->setTitle(BarOptions->menuAction()->text());
+    LblGridTitle->setText(ZtLocalizeControl(QStringLiteral("0030"), title));
+    LblFilterTitle->setText(ZtLocalizeControl(QStringLiteral("0031"), title));
+    LblLayoutTitle->setText(ZtLocalizeControl(QStringLiteral("0032"), title));
+    item(ItmOptFilter->menuAction(), "0038", "0039");
+    item(ItmOptFilterDisplay, "003A", "003B");
+    set(SpdFilterDisplay, "003A", "003B");
+    item(ItmOptFilterSearch, "003C", "003D");
+    set(SpdFilterSearch, "003C", "003D");
+    item(ItmOptFilterClear, "003E", "003F");
+    set(SpdFilterClear, "003E", "003F");
+    set(LblFilters, "003G", nullptr);
+    set(CbxFilters, nullptr, "003H");
+    item(ItmOptFilterAdd, "003I", "003J");
+    set(SpdFilterAdd, nullptr, "003K");
+    item(ItmOptFilterDel, "003L", "0040");
+    set(SpdFilterDel, nullptr, "0041");
+    item(ItmOptLayout->menuAction(), "0042", "0043");
+    item(ItmOptLayoutGroupDisplay, "0044", "0045");
+    set(SpdLayoutGroupDisplay, "0044", "0045");
+    item(ItmOptLayoutNavigator, "0046", "0047");
+    set(SpdLayoutNavigator, "0046", "0047");
+    item(ItmOptLayoutAutoWidth, "0048", "0049");
+    set(SpdLayoutAutoWidth, "0048", "0049");
+    item(ItmOptLayoutCustomize, "004A", "004B");
+    set(LblLayouts, "004C", nullptr);
+    set(CbxLayouts, nullptr, "004D");
+    item(ItmOptLayoutAdd, "004E", "004F");
+    set(SpdLayoutAdd, nullptr, "004G");
+    item(ItmOptLayoutDel, "004H", "004I");
+    set(SpdLayoutDel, nullptr, "004J");
+    set(BtnLayoutAllExpand, "004K", "004L");
+    set(BtnLayoutAllCollapse, "004M", "004N");
+    item(ItmOptClose, "004O", "004P");
+    set(BtnOptClose, "004O", "004P");
+    for (const char *name : {"NavFirst", "NavPrior", "NavNext", "NavLast"}) {
+        static const QHash<QString, QString> codes = {{QStringLiteral("NavFirst"), QStringLiteral("001P")},
+                                                      {QStringLiteral("NavPrior"), QStringLiteral("001Q")},
+                                                      {QStringLiteral("NavNext"), QStringLiteral("001R")},
+                                                      {QStringLiteral("NavLast"), QStringLiteral("001S")}};
+        if (auto *b = PnlNavigator->findChild<QToolButton *>(QLatin1String(name)))
+            ZtSetHint(b, ZtLocalizeControl(codes.value(QLatin1String(name))));
+    }
+}
+
+bool TFrmAGridBase::eventFilter(QObject *watched, QEvent *event)
+{
+    // Delete empties the saved-filter box, which turns the filter off.
+    if (watched == CbxFilters && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        CbxFilters->setCurrentIndex(-1);
+        return true;
+    }
+    return TFrmAABase::eventFilter(watched, event);
+}
+
+void TFrmAGridBase::showEvent(QShowEvent *event)
+{
+    readSavedSettings();
+    TFrmAABase::showEvent(event);
+}
+
+void TFrmAGridBase::closeEvent(QCloseEvent *event)
+{
+    TFrmAABase::closeEvent(event);
+    if (event->isAccepted())
+        SaveWindowSettings(SpdLayoutNavigator->isChecked(), qMax(0, CbxLayouts->currentIndex()));
+}

@@ -1,0 +1,149 @@
+#include "ui/forms/TZtGridView.h"
+
+#include "core/app/ZtSession.h"
+#include "ui/forms/TZtFilterHeader.h"
+#include "core/forms/TZtGridModel.h"
+
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QToolButton>
+
+TZtGridView::TZtGridView(QWidget *parent) : QTreeView(parent), m_header(new TZtFilterHeader(this))
+{
+    setHeader(m_header);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    setAlternatingRowColors(true);
+    setRootIsDecorated(false);
+    setSortingEnabled(false);
+    setAllColumnsShowFocus(true);
+    setExpandsOnDoubleClick(true);
+}
+
+TZtGridModel *TZtGridView::gridModel() const
+{
+    return qobject_cast<TZtGridModel *>(model());
+}
+
+void TZtGridView::setIncrementalSearch(bool on)
+{
+    m_incSearch = on;
+    m_search.clear();
+    // While searching, the focused cell (and so its column) is what typing acts on.
+    setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(!on);
+    if (on)
+        setFocus();
+}
+
+void TZtGridView::keyPressEvent(QKeyEvent *event)
+{
+    TZtGridModel *m = gridModel();
+    const QString text = event->text();
+    if (m_incSearch && m && !text.isEmpty() && text.at(0).isPrint() && event->modifiers() <= Qt::ShiftModifier) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const int column = currentIndex().isValid() ? currentIndex().column() : header()->logicalIndexAt(0);
+        // A pause or another column starts a new search.
+        if (now - m_lastKey > 1500 || column != m_searchColumn)
+            m_search.clear();
+        m_lastKey = now;
+        m_searchColumn = column;
+        m_search += text;
+        const QModelIndex found = m->findPrefix(column, m_search, currentIndex());
+        if (found.isValid()) {
+            const QModelIndex target = m->index(found.row(), column, found.parent());
+            scrollTo(target);
+            setCurrentIndex(target);
+        }
+        return;
+    }
+    if (m_incSearch && event->key() == Qt::Key_Backspace) {
+        m_search.chop(1);
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TZtGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    TZtGridModel *m = gridModel();
+    if (index.isValid() && m && !m->isGroupRow(index)) {
+        emit dataRowDoubleClicked(index);
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void TZtGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    TZtGridModel *m = gridModel();
+    if (m && m->isGroupRow(index)) {
+        // Group rows read as headings across the whole row.
+        QStyleOptionViewItem o = option;
+        o.font.setBold(true);
+        painter->fillRect(option.rect, palette().color(QPalette::AlternateBase).darker(106));
+        QTreeView::drawRow(painter, o, index);
+        return;
+    }
+    QTreeView::drawRow(painter, option, index);
+}
+
+TZtGroupByBox::TZtGroupByBox(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("PnlGroupBy"));
+    setAcceptDrops(true);
+    setFrameShape(QFrame::StyledPanel);
+    setMinimumHeight(30);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(4, 2, 4, 2);
+    m_prompt = new QLabel(this);
+    m_prompt->setObjectName(QStringLiteral("LblGroupByPrompt"));
+    m_prompt->setEnabled(false);
+    m_layout->addWidget(m_prompt);
+    m_layout->addStretch();
+    setColumns({}, {});
+}
+
+void TZtGroupByBox::setColumns(const QList<int> &columns, const QStringList &captions)
+{
+    // The grid component's own prompt, in the session language.
+    m_prompt->setText(ZtCurrentUser().Language == QLatin1String("1")
+                          ? QStringLiteral("Drag a column header here to group by that column")
+                          : QStringLiteral("Trascinare qui l'intestazione di una colonna per raggruppare"));
+    m_prompt->setVisible(columns.isEmpty());
+    for (QToolButton *b : findChildren<QToolButton *>())
+        b->deleteLater();
+    for (int i = 0; i < columns.size(); ++i) {
+        auto *chip = new QToolButton(this);
+        chip->setObjectName(QStringLiteral("BtnGroup%1").arg(columns[i]));
+        chip->setText(captions.value(i) + QStringLiteral("  \u2715"));
+        chip->setAutoRaise(false);
+        const int column = columns[i];
+        connect(chip, &QToolButton::clicked, this, [this, column] { emit columnRemoved(column); });
+        m_layout->insertWidget(m_layout->count() - 1, chip);
+    }
+}
+
+void TZtGroupByBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(TZtFilterHeader::ColumnMimeType)))
+        event->acceptProposedAction();
+}
+
+void TZtGroupByBox::dropEvent(QDropEvent *event)
+{
+    bool ok = false;
+    const int column = event->mimeData()->data(QLatin1String(TZtFilterHeader::ColumnMimeType)).toInt(&ok);
+    if (ok) {
+        event->acceptProposedAction();
+        emit columnDropped(column);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/app/ZtColor.h"
+
+#include <QComboBox>
+
+// A colour list: "None", the X11 colour names with their swatches, and any other colour chosen in
+// the colour dialog.
+class TZtColorPicker : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit TZtColorPicker(QWidget *parent = nullptr);
+
+    // False while "None" shows.
+    bool hasColor() const;
+    TColor color() const;
+    void setColor(TColor color);
+    void setNone();
+
+private:
+    int indexOf(TColor color) const;
+    int addColor(TColor color, const QString &name);
+    int m_otherIndex = -1;
+    int m_lastIndex = 0;
+};

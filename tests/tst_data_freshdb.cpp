@@ -1,0 +1,161 @@
+// The fresh database made by the build: layout, named indexes and the bilingual dictionary.
+#include "TestProgramFolder.h"
+
+#include "core/data/EZtDataError.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
+#include "core/data/ZtFreshDatabase.h"
+#include "core/localization/ZtCode.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+class TstFreshDb : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_folder;
+    std::unique_ptr<TFrmMainDataModule> m_dm;
+
+    QSqlQuery query(const QString &sql)
+    {
+        QSqlQuery q(m_dm->ADOConnMain->database());
+        if (!q.exec(sql))
+            qFatal("%s", qPrintable(sql));
+        return q;
+    }
+
+    QStringList columns(const QString &table)
+    {
+        QSqlQuery q(m_dm->ADOConnMain->database());
+        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+        q.addBindValue(table);
+        q.exec();
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        m_dm = std::make_unique<TFrmMainDataModule>();
+        ZtDataQuery(dmConnectNew, QString(), *m_dm->ADOConnMain, rmRaise);
+    }
+
+    void cleanupTestCase()
+    {
+        m_dm.reset();
+        m_folder.reset();
+    }
+
+    void sound()
+    {
+        QSqlQuery q = query(QStringLiteral("PRAGMA integrity_check"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        q = query(QStringLiteral("PRAGMA journal_mode"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        QVERIFY_THROWS_EXCEPTION(EZtError, ZtCreateFreshDatabase(m_folder->databaseFile()));
+    }
+
+    // Every table opens on each index the windows name, with the key the windows use.
+    void namedIndexes_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QStringList>("fields");
+        const QStringList lookups{"LakeCountry",  "LakeRegion",       "LakeProvince",   "LakeOrigin",      "LakeTipology",
+                                  "LakeLocation", "LakeGeoSubstrate", "LakeTermedCirc", "LakeTrophicClass"};
+        for (const QString &t : lookups) {
+            QTest::newRow(qPrintable(t + "/PrimaryKey")) << t << "PrimaryKey" << QStringList{"RecordID"};
+            QTest::newRow(qPrintable(t + "/Code")) << t << "Code" << QStringList{"Code"};
+        }
+        for (const char *t : {"DataSource", "Users", "System", "DataIndicatorGroup", "DataIndicator", "Users_Filters",
+                              "Users_Layouts"})
+            QTest::newRow(t) << t << "PrimaryKey" << QStringList{"RecordID"};
+        QTest::newRow("Lake") << "Lake" << "PrimaryKey" << QStringList{"LakeID"};
+        QTest::newRow("ShoreZone") << "ShoreZone" << "PrimaryKey" << QStringList{"ShoreID"};
+        QTest::newRow("Survey") << "Survey" << "PrimaryKey" << QStringList{"SurveyID"};
+        QTest::newRow("Document") << "Document" << "PrimaryKey" << QStringList{"DocumentID"};
+        QTest::newRow("Photo") << "Photo" << "PrimaryKey" << QStringList{"PhotoID"};
+        QTest::newRow("DataField") << "DataIndicator" << "DataField" << QStringList{"DataField"};
+        QTest::newRow("DataGroup") << "DataIndicatorGroup" << "DataGroup" << QStringList{"DataGroup"};
+        QTest::newRow("LakeIDShoreID") << "ShoreZone" << "LakeIDShoreID" << QStringList{"LakeID", "ShoreID"};
+        QTest::newRow("LakeIDShoreIDSurveyID")
+            << "Survey" << "LakeIDShoreIDSurveyID" << QStringList{"LakeID", "ShoreID", "SurveyID"};
+    }
+
+    void namedIndexes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, index);
+        QFETCH(QStringList, fields);
+        TZtTable t(m_dm->ADOConnMain, QStringLiteral("TblCheck"), nullptr, table, index);
+        QVERIFY(ZtDataTable(dmOpen, dtUnknown, t, rmRaise));
+        QCOMPARE(t.indexFields(), fields);
+        const QStringList cols = columns(table);
+        QCOMPARE(cols.mid(cols.size() - 4), (QStringList{"CreateID", "CreateDate", "ChangeID", "ChangeDate"}));
+    }
+
+    // The survey fields named by the dictionary codes exist.
+    void surveyFields()
+    {
+        const QStringList cols = columns(QStringLiteral("Survey"));
+        for (const TZtCodeRow &row : ZtCodeRows(ZtCode_DATA_FIELD)) {
+            const QString code = QString::fromUtf8(row.code);
+            if (code.left(2).toInt() >= 3 && code.left(2).toInt() <= 6)
+                QVERIFY2(cols.contains(QString::fromUtf8(row.text1)), row.text1);
+        }
+        // Data sources are referenced by 22 lake fields and one shore-zone field.
+        const QStringList lake = columns(QStringLiteral("Lake"));
+        QCOMPARE(lake.filter(QRegularExpression(QStringLiteral("_SourceID$"))).size(), 22);
+        QVERIFY(columns(QStringLiteral("ShoreZone")).contains(QStringLiteral("LatLon_SourceID")));
+    }
+
+    void dictionaryMatchesCodeTables()
+    {
+        QStringList groups;
+        for (QSqlQuery q = query(QStringLiteral("SELECT DataGroup, DataTable, LabelENG, LabelITA FROM DataIndicatorGroup "
+                                                "ORDER BY RecordID"));
+             q.next();) {
+            groups << q.value(0).toString();
+            const int section = q.value(0).toString().left(2).toInt();
+            QCOMPARE(q.value(1).toString(), QString::number(qMin(section, 3)));
+            QVERIFY(!q.value(2).toString().isEmpty() && !q.value(3).toString().isEmpty());
+        }
+        QStringList expectedGroups;
+        for (const TZtCodeRow &row : ZtCodeRows(ZtCode_DATA_GROUP_ALL))
+            expectedGroups << QString::fromUtf8(row.code);
+        QCOMPARE(groups, expectedGroups);
+
+        QStringList fields;
+        for (QSqlQuery q = query(QStringLiteral("SELECT DataField, DataGroup, LabelENG, LabelITA, HintENG, HintITA, "
+                                                "HelpENG, HelpITA FROM DataIndicator ORDER BY RecordID"));
+             q.next();) {
+            const QString code = q.value(0).toString();
+            fields << code;
+            QCOMPARE(q.value(1).toString(), code.left(4) + QStringLiteral("00"));
+            for (int i = 2; i <= 5; ++i)
+                QVERIFY2(!q.value(i).toString().isEmpty(), qPrintable(code));
+            // Every survey parameter tells the surveyor how to score it, in both languages.
+            const int section = code.left(2).toInt();
+            if (section >= 4 && section <= 6)
+                QVERIFY2(q.value(6).toString().size() > 40 && q.value(7).toString().size() > 40, qPrintable(code));
+        }
+        QStringList expectedFields;
+        for (const TZtCodeRow &row : ZtCodeRows(ZtCode_DATA_FIELD))
+            expectedFields << QString::fromUtf8(row.code);
+        QCOMPARE(fields, expectedFields);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFreshDb)
+#include "tst_data_freshdb.moc"

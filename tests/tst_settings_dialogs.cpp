@@ -1,0 +1,229 @@
+// User preferences and system properties in the running program.
+#include "ModalAnswers.h"
+#include "ProgramTeardown.h"
+#include "Screenshots.h"
+#include "TestProgramFolder.h"
+
+#include "ui/app/TFrmMainForm.h"
+#include "ui/app/TZtApplication.h"
+#include "core/app/ZtConvert.h"
+#include "core/app/ZtSession.h"
+#include "ui/app/ZtStartup.h"
+#include "ui/forms/TValidator.h"
+#include "ui/settings/TFrmSystemPropertiesEditDialog.h"
+#include "ui/settings/TFrmUserPreferencesEditDialog.h"
+#include "ui/settings/TZtColorPicker.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+class TstSettings : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_folder;
+    std::unique_ptr<ModalAnswers> m_answers;
+    std::unique_ptr<TFrmMainForm> m_main;
+
+    void start()
+    {
+        m_main = ZtStartProgram(m_folder->path());
+        QTRY_VERIFY(!m_answers->seen.isEmpty());
+        m_answers->seen.clear();
+        QApplication::setActiveWindow(m_main.get());
+    }
+
+    void openPreferences() { m_main->findChild<QAction *>(QStringLiteral("ItmUserPrefs"))->trigger(); }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        m_answers = std::make_unique<ModalAnswers>();
+    }
+
+    void cleanup()
+    {
+        m_answers->answers.clear();
+        closeProgram(m_main);
+        m_answers.reset();
+        m_folder.reset();
+    }
+
+    // A style chosen and then given up with No returns every window to the previous style.
+    void previewAndGiveUp()
+    {
+        start();
+        const QString sheetBefore = qApp->styleSheet();
+        m_answers->answers << [this, sheetBefore](TFrmAABase *d) {
+            auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
+            QCOMPARE(p->CbxInterfaceStyle->currentIndex(), 1); // "2" Ultra-Flat
+            QCOMPARE(p->CbxHeaderColor->color(), clNavy);
+            p->CbxInterfaceStyle->setCurrentIndex(3);
+            p->CbxMenuStyle->setCurrentIndex(6);
+            QCOMPARE(ZtCurrentUser().InterfaceStyle, QStringLiteral("4"));
+            QVERIFY(qApp->styleSheet() != sheetBefore);
+            saveScreenshot(p, QStringLiteral("user-preferences.png"));
+            m_answers->answers << ModalAnswers::result(mrNo); // "Save Changes To This Record?"
+            p->BtnCancel->click();
+        };
+        openPreferences();
+        QCOMPARE(m_answers->seen.size(), 2);
+        QCOMPARE(m_answers->seen[1].text, QStringLiteral("Save Changes To This Record?"));
+        QCOMPARE(ZtCurrentUser().InterfaceStyle, QStringLiteral("2"));
+        QCOMPARE(ZtCurrentUser().MenuStyle, QStringLiteral("4"));
+        QCOMPARE(qApp->styleSheet(), sheetBefore);
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT SysInterfaceStyle FROM Users")).toString(), QStringLiteral("2"));
+    }
+
+    void saveKeepsPreferences()
+    {
+        start();
+        m_answers->answers << [this](TFrmAABase *d) {
+            auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
+            p->CbxMenuStyle->setCurrentIndex(0);
+            p->CbxHeaderColor->setColor(clRed);
+            p->CbxValWarnMode->setCurrentIndex(1);
+            p->CbxInterfaceLanguage->setCurrentIndex(1); // Italian, from the next start
+            m_answers->answers << ModalAnswers::result(mrOk); // the language notice
+            p->BtnSave->click();
+        };
+        openPreferences();
+        QCOMPARE(m_answers->seen.last().text,
+                 QStringLiteral("Interface Language Change Will Take Effect Upon Next Application Run."));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT SysMenuStyle || SysHeaderColor || SysValWarnMode || SysLanguage FROM Users")).toString(),
+                 QStringLiteral("1clRed22"));
+        QCOMPARE(ZtCurrentUser().MenuStyle, QStringLiteral("1"));
+        QCOMPARE(ZtCurrentUser().HeaderColor, clRed);
+        QCOMPARE(ZtCurrentUser().Language, QStringLiteral("1")); // until the next start
+
+        m_main->close();
+        m_main.reset();
+        m_answers->seen.clear();
+        start();
+        QCOMPARE(ZtCurrentUser().Language, QStringLiteral("2"));
+        QCOMPARE(m_main->findChild<QAction *>(QStringLiteral("BarData"))->text(), QStringLiteral("&Dati"));
+    }
+
+    void fontSizeChecks_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("4") << 4 << 6 << "\"Comments Font Size\" Must Be Between 6 And 22..";
+        QTest::newRow("0") << 0 << 6 << "\"Comments Font Size\" Is A Required Field..";
+        QTest::newRow("30") << 30 << 22 << "\"Comments Font Size\" Must Be Between 6 And 22..";
+    }
+
+    void fontSizeChecks()
+    {
+        QFETCH(int, size);
+        QFETCH(int, sample);
+        QFETCH(QString, message);
+        start();
+        QString line;
+        int shown = 0;
+        bool stayed = false;
+        m_answers->answers << [&, this](TFrmAABase *d) {
+            auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
+            p->EdsFontSize->setValue(size);
+            shown = p->MmoComments->font().pointSize();
+            p->BtnSave->click();
+            stayed = p->isVisible();
+            line = m_main->errorLine();
+            p->Saved = true; // leave without questions
+            p->close();
+        };
+        openPreferences();
+        QCOMPARE(shown, sample);
+        QVERIFY(stayed);
+        QCOMPARE(line, message);
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT AllCommentsFontSize FROM Users")).toString(), QStringLiteral("10"));
+    }
+
+    void unreadableColourDoesNotOpen()
+    {
+        start();
+        m_folder->exec(QStringLiteral("UPDATE Users SET SysHeaderColor = 'sky-ish'"));
+        m_answers->answers << ModalAnswers::result(mrCancel);
+        openPreferences();
+        QCOMPARE(m_answers->classes(), QStringList{QStringLiteral("TFrmStandardMessageDialog")});
+        QVERIFY(m_answers->seen.first().text.endsWith(QLatin1String("\nUnable To Proceed With Requested Operation.")));
+    }
+
+    void resetFormPreferences()
+    {
+        start();
+        ZtCurrentUser().FormSettings << QStringLiteral("something");
+        auto *other = new QWidget;
+        m_main->addMdiChild(other)->show();
+        m_answers->answers << [this](TFrmAABase *d) {
+            auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
+            m_answers->answers << ModalAnswers::result(mrYes) << ModalAnswers::result(mrOk);
+            p->BtnResetFormPrefs->click();
+            p->close();
+        };
+        openPreferences();
+        QCOMPARE(m_answers->classes().size(), 3);
+        QCOMPARE(m_answers->seen[2].text, QStringLiteral("Unable To Reset Form Preference And Size Settings.\n"
+                                                         "Close All Open Forms And Retry Operation."));
+        QVERIFY(ZtCurrentUser().FormSettings.contains(QStringLiteral("something")));
+        for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList())
+            w->close();
+        m_answers->answers << [this](TFrmAABase *d) {
+            auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
+            m_answers->answers << ModalAnswers::result(mrYes);
+            p->BtnResetFormPrefs->click();
+            p->close();
+        };
+        openPreferences();
+        // Only the dialog's own line, written when it closed, is left.
+        QVERIFY(!ZtCurrentUser().FormSettings.contains(QStringLiteral("something")));
+        QVERIFY(ZtCurrentUser().FormSettings.size() <= 1);
+    }
+
+    // Without a System row the dialog creates it; the date order changes the program at once.
+    void systemProperties()
+    {
+        start();
+        m_folder->exec(QStringLiteral("DELETE FROM System"));
+        m_answers->answers << [](TFrmAABase *d) {
+            auto *s = static_cast<TFrmSystemPropertiesEditDialog *>(d);
+            QCOMPARE(s->PnlHeader->text(), QStringLiteral(" New System Properties"));
+            QCOMPARE(s->CbxDateOrder->currentIndex(), 0);
+            QVERIFY(s->FolderEdits[1]->text().endsWith(QLatin1String("/Data/")));
+            QVERIFY(s->FolderEdits[1]->isReadOnly());
+            s->CbxDateOrder->setCurrentIndex(2);
+            QCOMPARE(s->EdtDateOrder->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+            // An empty choice keeps the user on the first page.
+            s->CbxDateOrder->setCurrentIndex(-1);
+            s->NbkMain->setCurrentIndex(1);
+            QCOMPARE(s->NbkMain->currentIndex(), 0);
+            s->CbxDateOrder->setCurrentIndex(2);
+            s->BtnSave->click();
+        };
+        m_main->findChild<QAction *>(QStringLiteral("ItmSysProperties"))->trigger();
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT RecordID || DateOrder || CreateID FROM System")).toString(), QStringLiteral("1YSFI"));
+        QCOMPARE(ZtSystem().DateOrder, doYMD);
+        QCOMPARE(m_main->findChild<QLabel *>(QStringLiteral("PnlDateLine"))->text(),
+                 ZtFormatDateTime(QStringLiteral("yy, mmm d, ddd"), QDate::currentDate().startOfDay()));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TZtApplication app(argc, argv);
+    TstSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_settings_dialogs.moc"
