@@ -2,8 +2,8 @@
 // on the same compacted copy, our compression against the system's `gzip -6`.
 // Argument: the database size in MB (default 1024).
 #include "core/app/ZtDatabaseBackup.h"
-#include "core/data/ZtFreshDatabase.h"
 #include "core/app/ZtGzip.h"
+#include "core/data/ZtFreshDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Times the everyday data paths on a generated database: opening the survey table on its
 // index, seeking in it, and code-table look-ups.
-#include "core/data/TFrmMainDataModule.h"
 #include "core/app/ZtAppFolders.h"
+#include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
@@ -52,7 +52,8 @@ int main(int argc, char *argv[])
                QStringLiteral("LakeIDShoreIDSurveyID"));
     timer.restart();
     ZtDataTable(dmOpen, dtSurveyMaster, t, rmRaise);
-    out << "open Survey on LakeIDShoreIDSurveyID (" << t.recordCount() << " rows): " << timer.elapsed() << " ms\n";
+    out << "open Survey on LakeIDShoreIDSurveyID (" << t.recordCount() << " rows): " << timer.elapsed()
+        << " ms\n";
 
     timer.restart();
     int found = 0;
@@ -63,7 +64,8 @@ int main(int argc, char *argv[])
     timer.restart();
     int chars = 0;
     for (int i = 0; i < 200000; ++i)
-        chars += int(ZtCodeToDesc(ZtCode_UI_LOCALIZER, ZtTagToCode(ZtCode_UI_LOCALIZER, (i % 544) + 1)).size());
+        chars +=
+            int(ZtCodeToDesc(ZtCode_UI_LOCALIZER, ZtTagToCode(ZtCode_UI_LOCALIZER, (i % 544) + 1)).size());
     out << "200000 UI text look-ups: " << timer.elapsed() << " ms (" << chars << " characters)\n";
     return 0;
 }

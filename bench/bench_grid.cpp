@@ -1,9 +1,9 @@
 // Opens the country list over 100,000 and 300,000 rows in the real program: time to the first
 // painted rows, time for one filter keystroke, and memory.
-#include "ui/app/TFrmMainForm.h"
-#include "ui/app/TZtApplication.h"
 #include "core/app/ZtAppFolders.h"
 #include "core/data/ZtFreshDatabase.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TZtFilterHeader.h"
@@ -95,10 +95,10 @@ int main(int argc, char *argv[])
         // Scrolling through the whole table keeps the cache bounded.
         for (int r = 0; r < grid->model()->rowCount(); r += 997)
             grid->model()->data(grid->model()->index(r, 0));
-        out << total << " rows: first painted rows " << open << " ms, filter keystrokes " << firstKey << " ms and "
-            << secondKey << " ms (" << grid->EdtRecords->text() << " matching); memory +" << (afterOpen - before)
-            << " KiB at opening, +" << (rssKb() - before) << " KiB after scrolling through; rows held "
-            << grid->model()->cachedRows() << "\n";
+        out << total << " rows: first painted rows " << open << " ms, filter keystrokes " << firstKey
+            << " ms and " << secondKey << " ms (" << grid->EdtRecords->text() << " matching); memory +"
+            << (afterOpen - before) << " KiB at opening, +" << (rssKb() - before)
+            << " KiB after scrolling through; rows held " << grid->model()->cachedRows() << "\n";
         out.flush();
         grid->frameWindow()->close();
         main->close();

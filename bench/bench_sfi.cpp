@@ -3,14 +3,14 @@
 // handler, progress bar included, and a copy of the same file by one set-based UPDATE whose CASE
 // expressions walk the same tree. Prints surveys per second for both and their ratio, and checks
 // that both stored the same results.
-#include "core/data/TFrmMainDataModule.h"
 #include "core/app/ZtAppFolders.h"
+#include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtFreshDatabase.h"
 #include "core/sfi/TCalcIFPBatch.h"
-#include "ui/sfi/TFrmCalcIFPBatchForm.h"
 #include "core/sfi/TIFPTree.h"
+#include "ui/sfi/TFrmCalcIFPBatchForm.h"
 
 #include <QApplication>
 #include <QDir>

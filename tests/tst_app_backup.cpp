@@ -2,10 +2,10 @@
 // gzip, restored copies checked by SQLite itself.
 #include "TestProgramFolder.h"
 
-#include "core/data/TFrmMainDataModule.h"
-#include "core/data/ZtConnection.h"
 #include "core/app/ZtDatabaseBackup.h"
 #include "core/app/ZtGzip.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -68,14 +68,30 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("date line en") << "1" << "ddd, mmm d, yy" << "Thu, Jul 14, 11";
-        QTest::newRow("date line it") << "2" << "ddd, d mmm, yy" << "gio, 14 lug, 11";
-        QTest::newRow("long it") << "2" << "dddd, d mmmm, yyyy" << "giovedì, 14 luglio, 2011";
-        QTest::newRow("pm") << "1" << "dd/mm/yyyy hh:nn:ss am/pm" << "14/07/2011 03:05:03 pm";
-        QTest::newRow("a/p") << "1" << "mm/dd/yy hh:nna/p" << "07/14/11 03:05p";
-        QTest::newRow("iso") << "1" << "yyyy-mm-dd hh:nn:ss.zzz" << "2011-07-14 15:05:03.120";
-        QTest::newRow("m after h is minutes") << "1" << "h:m" << "15:5";
-        QTest::newRow("quoted text") << "1" << "yyyy 'mm' \"d\"" << "2011 mm d";
+        QTest::newRow("date line en") << "1"
+                                      << "ddd, mmm d, yy"
+                                      << "Thu, Jul 14, 11";
+        QTest::newRow("date line it") << "2"
+                                      << "ddd, d mmm, yy"
+                                      << "gio, 14 lug, 11";
+        QTest::newRow("long it") << "2"
+                                 << "dddd, d mmmm, yyyy"
+                                 << "giovedì, 14 luglio, 2011";
+        QTest::newRow("pm") << "1"
+                            << "dd/mm/yyyy hh:nn:ss am/pm"
+                            << "14/07/2011 03:05:03 pm";
+        QTest::newRow("a/p") << "1"
+                             << "mm/dd/yy hh:nna/p"
+                             << "07/14/11 03:05p";
+        QTest::newRow("iso") << "1"
+                             << "yyyy-mm-dd hh:nn:ss.zzz"
+                             << "2011-07-14 15:05:03.120";
+        QTest::newRow("m after h is minutes") << "1"
+                                              << "h:m"
+                                              << "15:5";
+        QTest::newRow("quoted text") << "1"
+                                     << "yyyy 'mm' \"d\""
+                                     << "2011 mm d";
     }
 
     void formatDateTime()
@@ -129,11 +145,16 @@ private slots:
         QTest::addColumn<double>("sec");
         QTest::addColumn<QString>("hemisphere");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("north") << 45 << 30 << 12.0 << "1" << "45° 30' 12.00\" North";
-        QTest::newRow("two significant digits") << 10 << 5 << 45.67 << "3" << "10° 5' 46.00\" East";
-        QTest::newRow("small seconds") << 9 << 0 << 5.678 << "4" << "9° 0' 5.70\" West";
-        QTest::newRow("nothing") << 0 << 0 << 0.0 << "" << "";
-        QTest::newRow("zero with hemisphere") << 0 << 0 << 0.0 << "2" << "0° 0' 0.00\" South";
+        QTest::newRow("north") << 45 << 30 << 12.0 << "1"
+                               << "45° 30' 12.00\" North";
+        QTest::newRow("two significant digits") << 10 << 5 << 45.67 << "3"
+                                                << "10° 5' 46.00\" East";
+        QTest::newRow("small seconds") << 9 << 0 << 5.678 << "4"
+                                       << "9° 0' 5.70\" West";
+        QTest::newRow("nothing") << 0 << 0 << 0.0 << ""
+                                 << "";
+        QTest::newRow("zero with hemisphere") << 0 << 0 << 0.0 << "2"
+                                              << "0° 0' 0.00\" South";
     }
 
     void coordinates()

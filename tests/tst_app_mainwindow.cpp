@@ -3,13 +3,13 @@
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtConvert.h"
+#include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtFreshDatabase.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/app/TZtApplication.h"
-#include "core/app/ZtConvert.h"
-#include "core/data/ZtFreshDatabase.h"
-#include "core/app/ZtSession.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TFrmStandardMessageDialog.h"
@@ -25,8 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -42,14 +42,44 @@ protected:
     bool canClose() override { return allowClose; }
 };
 
-const QStringList kMenuItems = {
-    "BarFile", "ItmFileBackup", "ItmFileExit", "BarEdit", "ItmEditCut", "ItmEditCopy", "ItmEditPaste", "BarLake",
-    "ItmLakeBrowser", "ItmLakeData", "BarData", "ItmLakeSources", "ItmLakeIden", "ItmLakeIdenCountry",
-    "ItmLakeIdenRegion", "ItmLakeIdenProvince", "ItmLakeTopo", "ItmLakeTopoOrigin", "ItmLakeTopoTipology",
-    "ItmLakeTopoLocation", "ItmLakeClim", "ItmLakeClimGeoSubstrate", "ItmLakeOther", "ItmLakeOtherTermedCirc",
-    "ItmLakeOtherTrophicClass", "ItmDataGroups", "ItmDataIndicators", "BarSetup", "ItmUserPrefs",
-    "ItmSysProperties", "ItmBatchSFICalc", "BarWindow", "ItmWindowCascade", "ItmWindowTile",
-    "ItmWindowMinimizeAll", "BarHelp", "ItmHelpMan", "ItmHelpAbout"};
+const QStringList kMenuItems = {"BarFile",
+                                "ItmFileBackup",
+                                "ItmFileExit",
+                                "BarEdit",
+                                "ItmEditCut",
+                                "ItmEditCopy",
+                                "ItmEditPaste",
+                                "BarLake",
+                                "ItmLakeBrowser",
+                                "ItmLakeData",
+                                "BarData",
+                                "ItmLakeSources",
+                                "ItmLakeIden",
+                                "ItmLakeIdenCountry",
+                                "ItmLakeIdenRegion",
+                                "ItmLakeIdenProvince",
+                                "ItmLakeTopo",
+                                "ItmLakeTopoOrigin",
+                                "ItmLakeTopoTipology",
+                                "ItmLakeTopoLocation",
+                                "ItmLakeClim",
+                                "ItmLakeClimGeoSubstrate",
+                                "ItmLakeOther",
+                                "ItmLakeOtherTermedCirc",
+                                "ItmLakeOtherTrophicClass",
+                                "ItmDataGroups",
+                                "ItmDataIndicators",
+                                "BarSetup",
+                                "ItmUserPrefs",
+                                "ItmSysProperties",
+                                "ItmBatchSFICalc",
+                                "BarWindow",
+                                "ItmWindowCascade",
+                                "ItmWindowTile",
+                                "ItmWindowMinimizeAll",
+                                "BarHelp",
+                                "ItmHelpMan",
+                                "ItmHelpAbout"};
 } // namespace
 
 class TstMainWindow : public QObject
@@ -94,8 +124,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("exit");
         QTest::addColumn<QString>("data");
-        QTest::newRow("english") << "1" << "&File" << "E&xit" << "&Data";
-        QTest::newRow("italian") << "2" << "&File" << "&Esci" << "&Dati";
+        QTest::newRow("english") << "1"
+                                 << "&File"
+                                 << "E&xit"
+                                 << "&Data";
+        QTest::newRow("italian") << "2"
+                                 << "&File"
+                                 << "&Esci"
+                                 << "&Dati";
     }
 
     void startsLocalized()
@@ -104,9 +140,10 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, exit);
         QFETCH(QString, data);
-        m_folder->exec(QStringLiteral("INSERT INTO Users (RecordID, UserID, UserInitials, UserName, SysLanguage) "
-                                      "VALUES (1, 'MR', 'MRO', 'Maria Rossi', '%1')")
-                           .arg(language));
+        m_folder->exec(
+            QStringLiteral("INSERT INTO Users (RecordID, UserID, UserInitials, UserName, SysLanguage) "
+                           "VALUES (1, 'MR', 'MRO', 'Maria Rossi', '%1')")
+                .arg(language));
         start();
         QCOMPARE(m_answers->classes(), QStringList{QStringLiteral("TFrmHelpAboutViewDialog")});
         QCOMPARE(m_main->windowTitle(), QStringLiteral("Quorvel"));
@@ -122,7 +159,8 @@ private slots:
         QCOMPARE(action(QStringLiteral("ItmEditCopy"))->shortcut(), QKeySequence(QKeySequence::Copy));
         QVERIFY(m_main->sessionOpen());
         // Everything is enabled with the session open; arranging needs a child window.
-        for (const char *name : {"BarFile", "BarEdit", "BarLake", "BarData", "BarSetup", "BarWindow", "BarHelp"})
+        for (const char *name :
+             {"BarFile", "BarEdit", "BarLake", "BarData", "BarSetup", "BarWindow", "BarHelp"})
             QVERIFY(action(QLatin1String(name))->isEnabled());
         QVERIFY(!action(QStringLiteral("ItmWindowTile"))->isEnabled());
 
@@ -131,7 +169,8 @@ private slots:
         QCOMPARE(ZtHint(user), QStringLiteral("Current User >> Maria Rossi"));
         QVERIFY(user->isHidden());
         auto *date = m_main->findChild<QLabel *>(QStringLiteral("PnlDateLine"));
-        QCOMPARE(date->text(), ZtFormatDateTime(QStringLiteral("ddd, mmm d, yy"), QDate::currentDate().startOfDay()));
+        QCOMPARE(date->text(),
+                 ZtFormatDateTime(QStringLiteral("ddd, mmm d, yy"), QDate::currentDate().startOfDay()));
         saveScreenshot(m_main.get(), QStringLiteral("main-window-%1.png").arg(language == "1" ? "en" : "it"));
     }
 
@@ -142,10 +181,13 @@ private slots:
         QCoreApplication::processEvents();
         action(QStringLiteral("ItmFileExit"))->trigger();
         QVERIFY(!m_main->isVisible());
-        const QString stored = m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users")).toString();
-        QVERIFY2(stored.startsWith(QStringLiteral("MainForm") + QString(32, QLatin1Char(' ')) + "N0070000900N00"),
-                 qPrintable(stored));
-        QCOMPARE(m_folder->value(QStringLiteral("SELECT LastUserID FROM System")).toString(), QStringLiteral("SFI"));
+        const QString stored =
+            m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users")).toString();
+        QVERIFY2(
+            stored.startsWith(QStringLiteral("MainForm") + QString(32, QLatin1Char(' ')) + "N0070000900N00"),
+            qPrintable(stored));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT LastUserID FROM System")).toString(),
+                 QStringLiteral("SFI"));
         QVERIFY(!m_main->sessionOpen());
         m_main.reset();
 
@@ -174,10 +216,11 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, expectedHeight);
         QFETCH(int, expectedWidth);
-        m_folder->exec(QStringLiteral("INSERT INTO Users (RecordID, UserID, UserInitials, SysLanguage, "
-                                      "AllFormSettings) VALUES (1, 'SFI', 'SFI', '1', '%1')")
-                           .arg(QStringLiteral("MainForm") + QString(32, QLatin1Char(' ')) +
-                                QStringLiteral("N%1%2N00").arg(ZtIntToZeroStr(height, 5), ZtIntToZeroStr(width, 5))));
+        m_folder->exec(
+            QStringLiteral("INSERT INTO Users (RecordID, UserID, UserInitials, SysLanguage, "
+                           "AllFormSettings) VALUES (1, 'SFI', 'SFI', '1', '%1')")
+                .arg(QStringLiteral("MainForm") + QString(32, QLatin1Char(' ')) +
+                     QStringLiteral("N%1%2N00").arg(ZtIntToZeroStr(height, 5), ZtIntToZeroStr(width, 5))));
         auto created = std::make_unique<TFrmMainForm>(m_folder->path());
         const QSize creation = created->size();
         created.reset();
@@ -286,7 +329,9 @@ private slots:
     {
         start();
         m_answers->answers << ModalAnswers::result(mrOk);
-        QTimer::singleShot(0, m_main.get(), [] { throw EZtError(QStringLiteral("Code (ZZZZ) Not Found In ZtLocalizeControl!")); });
+        QTimer::singleShot(0, m_main.get(), [] {
+            throw EZtError(QStringLiteral("Code (ZZZZ) Not Found In ZtLocalizeControl!"));
+        });
         QTRY_COMPARE(int(m_answers->seen.size()), 2);
         QCOMPARE(m_answers->seen[1].text, QStringLiteral("Code (ZZZZ) Not Found In ZtLocalizeControl!"));
         QCOMPARE(m_answers->seen[1].title, QStringLiteral("Quorvel - Error"));
@@ -317,7 +362,9 @@ private slots:
         QVERIFY(action(QStringLiteral("BarFile"))->isEnabled());
         QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
         // The settings were stored on the way.
-        QVERIFY(m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users")).toString().startsWith(QLatin1String("MainForm")));
+        QVERIFY(m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users"))
+                    .toString()
+                    .startsWith(QLatin1String("MainForm")));
     }
 
     // Each interface style, menu style and splitter style looks different.
@@ -335,7 +382,8 @@ private slots:
         }
         for (int i = 0; i < editors.size(); ++i)
             for (int j = i + 1; j < editors.size(); ++j)
-                QVERIFY2(editors[i] != editors[j], qPrintable(QStringLiteral("styles %1 and %2").arg(i + 1).arg(j + 1)));
+                QVERIFY2(editors[i] != editors[j],
+                         qPrintable(QStringLiteral("styles %1 and %2").arg(i + 1).arg(j + 1)));
         for (int menu = 1; menu <= 9; ++menu) {
             ZtCurrentUser().MenuStyle = QString::number(menu);
             sheets.insert(ZtInterfaceStyleSheet());

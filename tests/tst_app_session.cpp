@@ -1,13 +1,13 @@
 // Session open, store on exit and the survey result update against a real database file.
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtMessages.h"
+#include "core/app/ZtPassword.h"
+#include "core/app/ZtSession.h"
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
-#include "core/app/ZtMessages.h"
-#include "core/app/ZtPassword.h"
-#include "core/app/ZtSession.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -43,9 +43,10 @@ private slots:
         const QVariantList user = row(QStringLiteral(
             "SELECT RecordID, UserID, UserInitials, UserName, SysLanguage, SysInterfaceStyle, SysMenuStyle, "
             "SysUseShadowsInd, SysHighlightTabsInd, SysSplitterStyle, SysValWarnMode, SysHeaderColor, "
-            "SysHeaderFontColor, AllFormSettings, AllCommentsFontSize, CreateID, ChangeID, Password FROM Users"));
-        QCOMPARE(user.mid(0, 17), (QVariantList{1, "SFI", "SFI", "SFI User", "1", "2", "4", "N", "Y", "1", "1", "8388608",
-                                                "-16777201", "", 10, "SFI", "SFI"}));
+            "SysHeaderFontColor, AllFormSettings, AllCommentsFontSize, CreateID, ChangeID, Password FROM "
+            "Users"));
+        QCOMPARE(user.mid(0, 17), (QVariantList{1, "SFI", "SFI", "SFI User", "1", "2", "4", "N", "Y", "1",
+                                                "1", "8388608", "-16777201", "", 10, "SFI", "SFI"}));
         // The default password is kept as a salted hash only.
         const QString stored = user.at(17).toString();
         QVERIFY(!stored.contains(ZtDefaultUserPassword()));
@@ -53,8 +54,9 @@ private slots:
         QVERIFY(!ZtVerifyPassword(QStringLiteral("wrong"), stored));
         QVERIFY(ZtHashPassword(ZtDefaultUserPassword()) != stored); // salted
 
-        QCOMPARE(row(QStringLiteral("SELECT RecordID, DateOrder, LastUserID, LastInterfaceStyle, LastUseShadowsInd "
-                                    "FROM System")),
+        QCOMPARE(row(QStringLiteral(
+                     "SELECT RecordID, DateOrder, LastUserID, LastInterfaceStyle, LastUseShadowsInd "
+                     "FROM System")),
                  (QVariantList{1, "M", "SFI", "2", "N"}));
         const TRecCurrentUser &u = ZtCurrentUser();
         QCOMPARE(u.UserID, QStringLiteral("SFI"));
@@ -74,7 +76,8 @@ private slots:
     // Only row 1 counts: a database holding other rows still gains row 1.
     void openAddsRowOneBesideOthers()
     {
-        m_folder->exec(QStringLiteral("INSERT INTO Users (RecordID, UserID, SysLanguage) VALUES (2, 'ABC', '2')"));
+        m_folder->exec(
+            QStringLiteral("INSERT INTO Users (RecordID, UserID, SysLanguage) VALUES (2, 'ABC', '2')"));
         m_folder->exec(QStringLiteral("INSERT INTO System (RecordID, DateOrder) VALUES (5, 'D')"));
         m_folder->openSession();
         QCOMPARE(row(QStringLiteral("SELECT COUNT(*) FROM Users")).value(0).toInt(), 2);
@@ -90,11 +93,15 @@ private slots:
         QTest::addColumn<int>("expectedHeader");
         QTest::addColumn<int>("expectedFont");
         QTest::addColumn<int>("expectedSize");
-        QTest::newRow("named colours") << "clRed" << "clWhite" << 6 << int(clRed) << int(clWhite) << 6;
-        QTest::newRow("font size 22") << "8388608" << "-16777201" << 22 << int(clNavy) << int(clBtnFace) << 22;
-        QTest::newRow("font size 5") << "" << "" << 5 << int(clBackground) << int(clBtnFace) << 10;
-        QTest::newRow("font size 23, unknown colours") << "puce-ish" << "nope" << 23 << int(clBackground)
-                                                       << int(clBtnFace) << 10;
+        QTest::newRow("named colours") << "clRed"
+                                       << "clWhite" << 6 << int(clRed) << int(clWhite) << 6;
+        QTest::newRow("font size 22") << "8388608"
+                                      << "-16777201" << 22 << int(clNavy) << int(clBtnFace) << 22;
+        QTest::newRow("font size 5") << ""
+                                     << "" << 5 << int(clBackground) << int(clBtnFace) << 10;
+        QTest::newRow("font size 23, unknown colours")
+            << "puce-ish"
+            << "nope" << 23 << int(clBackground) << int(clBtnFace) << 10;
     }
 
     void userPreferencesLoad()
@@ -105,12 +112,13 @@ private slots:
         QFETCH(int, expectedHeader);
         QFETCH(int, expectedFont);
         QFETCH(int, expectedSize);
-        m_folder->exec(QStringLiteral("INSERT INTO Users (RecordID, UserID, UserInitials, UserName, SysLanguage, "
-                                      "SysUseShadowsInd, SysHighlightTabsInd, SysHeaderColor, SysHeaderFontColor, "
-                                      "AllCommentsFontSize, AllFormSettings) VALUES (1, 'MR', 'MRO', 'Maria Rossi', "
-                                      "'2', 'y', 'n', '%1', '%2', %3, 'first\r\nsecond\n')")
-                           .arg(headerColor, fontColor)
-                           .arg(fontSize));
+        m_folder->exec(
+            QStringLiteral("INSERT INTO Users (RecordID, UserID, UserInitials, UserName, SysLanguage, "
+                           "SysUseShadowsInd, SysHighlightTabsInd, SysHeaderColor, SysHeaderFontColor, "
+                           "AllCommentsFontSize, AllFormSettings) VALUES (1, 'MR', 'MRO', 'Maria Rossi', "
+                           "'2', 'y', 'n', '%1', '%2', %3, 'first\r\nsecond\n')")
+                .arg(headerColor, fontColor)
+                .arg(fontSize));
         m_folder->exec(QStringLiteral("INSERT INTO System (RecordID, DateOrder) VALUES (1, 'Y')"));
         m_folder->openSession();
         const TRecCurrentUser &u = ZtCurrentUser();
@@ -155,14 +163,17 @@ private slots:
         ZtCurrentUser().UserID = QStringLiteral("ZZ");
         ZtCurrentUser().UserInitials = QStringLiteral("TOOLONG"); // ChangeID holds 3 characters
         QStringList shown;
-        ZtSetMessageHandler([&shown](TZtMsgKind kind, const QList<TZtMsgButton> &buttons, const QString &text) {
-            if (kind == mtError && buttons == QList<TZtMsgButton>{mbCancel})
-                shown << text;
-            return int(mrCancel);
-        });
+        ZtSetMessageHandler(
+            [&shown](TZtMsgKind kind, const QList<TZtMsgButton> &buttons, const QString &text) {
+                if (kind == mtError && buttons == QList<TZtMsgButton>{mbCancel})
+                    shown << text;
+                return int(mrCancel);
+            });
         m_folder->dataModule()->SessionStoreOnExit();
-        QCOMPARE(shown, QStringList{QStringLiteral("Unable To Save Users Data\nUnable To Update Data Upon Logout.")});
-        QCOMPARE(row(QStringLiteral("SELECT LastUserID FROM System")).value(0).toString(), QStringLiteral("SFI"));
+        QCOMPARE(shown, QStringList{
+                            QStringLiteral("Unable To Save Users Data\nUnable To Update Data Upon Logout.")});
+        QCOMPARE(row(QStringLiteral("SELECT LastUserID FROM System")).value(0).toString(),
+                 QStringLiteral("SFI"));
         QVERIFY(!m_folder->dataModule()->ADOConnMain->inTransaction());
     }
 
@@ -172,9 +183,10 @@ private slots:
         m_folder->exec(QStringLiteral("INSERT INTO Survey (SurveyID, ShoreID, LakeID) VALUES (42, 1, 1)"));
         TFrmMainDataModule *dm = m_folder->openSession();
         QVERIFY(dm->UpdateSurveyResult(42, 3, 22, 2.75, {0.1, 0.2, 0.4, 0.2, 0.1}));
-        QCOMPARE(row(QStringLiteral("SELECT IFP, IFP_leaf, IFP_score, IFP_Pc1, IFP_Pc3, IFP_Pc5 FROM Survey WHERE "
-                                    "SurveyID = 42")),
-                 (QVariantList{3, 22, 2.75, 0.1, 0.4, 0.1}));
+        QCOMPARE(
+            row(QStringLiteral("SELECT IFP, IFP_leaf, IFP_score, IFP_Pc1, IFP_Pc3, IFP_Pc5 FROM Survey WHERE "
+                               "SurveyID = 42")),
+            (QVariantList{3, 22, 2.75, 0.1, 0.4, 0.1}));
         QVERIFY(row(QStringLiteral("SELECT IFP FROM Survey WHERE SurveyID = 41")).value(0).isNull());
         QVERIFY(dm->UpdateSurveyResult(42, 1, 1, 0.5, {1, 0, 0, 0, 0})); // prepared again
         QCOMPARE(row(QStringLiteral("SELECT IFP_leaf FROM Survey WHERE SurveyID = 42")).value(0).toInt(), 1);

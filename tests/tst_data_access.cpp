@@ -1,12 +1,12 @@
 // Data modes, report modes and the table data set against a real database file.
 #include "TestProgramFolder.h"
 
-#include "core/data/TFrmMainDataModule.h"
 #include "core/app/ZtAppFolders.h"
+#include "core/app/ZtMessages.h"
+#include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
-#include "core/app/ZtMessages.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -114,7 +114,8 @@ private slots:
         QFETCH(int, reportMode);
         QFETCH(bool, dialog);
         QFETCH(bool, raises);
-        auto *t = new TZtTable(m_dm->ADOConnMain, QStringLiteral("TblGone"), m_dm.get(), QStringLiteral("NoSuchTable"));
+        auto *t = new TZtTable(m_dm->ADOConnMain, QStringLiteral("TblGone"), m_dm.get(),
+                               QStringLiteral("NoSuchTable"));
         bool raised = false;
         bool result = true;
         try {
@@ -138,7 +139,7 @@ private slots:
         auto *t = table(QStringLiteral("LakeCountry"));
         QVERIFY_THROWS_EXCEPTION(EZtDataError, ZtDataTable(dmOpenNotEmpty, dtLakeCountry, *t, rmDialogRaise));
         QCOMPARE(m_dialogs.expected, QStringList{QStringLiteral("Unable To Find Row(s) In Lake Country")});
-        QVERIFY(!t->active()); // so that a retry reads again
+        QVERIFY(!t->active());                                    // so that a retry reads again
         QVERIFY(ZtDataTable(dmOpen, dtLakeCountry, *t, rmRaise)); // mode 4 accepts it
         QVERIFY(t->isEmpty());
     }
@@ -156,7 +157,8 @@ private slots:
         m_dialogs.install();
         m_dialogs.answer = [this](int call) {
             if (call == 2)
-                m_folder->exec(QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES ('IT', 'Italy')"));
+                m_folder->exec(
+                    QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES ('IT', 'Italy')"));
             return true;
         };
         ZtDataClose(*t);
@@ -167,7 +169,8 @@ private slots:
 
     void execModesRefusedByZtDataTable()
     {
-        auto *q = new TZtQuery(m_dm->ADOConnMain, QStringLiteral("QryX"), m_dm.get(), QStringLiteral("DELETE FROM Lake"));
+        auto *q = new TZtQuery(m_dm->ADOConnMain, QStringLiteral("QryX"), m_dm.get(),
+                               QStringLiteral("DELETE FROM Lake"));
         for (int mode : {int(dmExecSql), int(dmExecSqlRequired)}) {
             try {
                 ZtDataTable(mode, dtLakeMaster, *q, rmFalse);
@@ -184,8 +187,9 @@ private slots:
         auto *t = table(QStringLiteral("LakeCountry"));
         ZtDataTable(dmOpen, dtLakeCountry, *t, rmRaise);
         addCountry(t, QStringLiteral("IT"), QStringLiteral("Italia"));
-        auto *q = new TZtQuery(m_dm->ADOConnMain, QStringLiteral("QryUpd"), m_dm.get(),
-                               QStringLiteral("UPDATE LakeCountry SET Description = :ADesc WHERE Code = :ACode"));
+        auto *q =
+            new TZtQuery(m_dm->ADOConnMain, QStringLiteral("QryUpd"), m_dm.get(),
+                         QStringLiteral("UPDATE LakeCountry SET Description = :ADesc WHERE Code = :ACode"));
         QVERIFY(ZtDataTable(dmPrepare, dtLakeCountry, *q, rmRaise));
         q->setParam(QStringLiteral("ADesc"), QStringLiteral("Italy'; DROP TABLE Lake; --"));
         q->setParam(QStringLiteral("ACode"), QStringLiteral("IT"));
@@ -304,7 +308,8 @@ private slots:
         auto *t = table(QStringLiteral("Survey"));
         ZtDataTable(dmOpen, dtSurveyMaster, *t, rmRaise);
 
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-user"));
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-user"));
         other.setDatabaseName(m_folder->databaseFile());
         QVERIFY(other.open());
         {

@@ -72,25 +72,35 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("index");
         QTest::addColumn<QStringList>("fields");
-        const QStringList lookups{"LakeCountry",  "LakeRegion",       "LakeProvince",   "LakeOrigin",      "LakeTipology",
-                                  "LakeLocation", "LakeGeoSubstrate", "LakeTermedCirc", "LakeTrophicClass"};
+        const QStringList lookups{"LakeCountry",      "LakeRegion",     "LakeProvince",
+                                  "LakeOrigin",       "LakeTipology",   "LakeLocation",
+                                  "LakeGeoSubstrate", "LakeTermedCirc", "LakeTrophicClass"};
         for (const QString &t : lookups) {
             QTest::newRow(qPrintable(t + "/PrimaryKey")) << t << "PrimaryKey" << QStringList{"RecordID"};
             QTest::newRow(qPrintable(t + "/Code")) << t << "Code" << QStringList{"Code"};
         }
-        for (const char *t : {"DataSource", "Users", "System", "DataIndicatorGroup", "DataIndicator", "Users_Filters",
-                              "Users_Layouts"})
+        for (const char *t : {"DataSource", "Users", "System", "DataIndicatorGroup", "DataIndicator",
+                              "Users_Filters", "Users_Layouts"})
             QTest::newRow(t) << t << "PrimaryKey" << QStringList{"RecordID"};
-        QTest::newRow("Lake") << "Lake" << "PrimaryKey" << QStringList{"LakeID"};
-        QTest::newRow("ShoreZone") << "ShoreZone" << "PrimaryKey" << QStringList{"ShoreID"};
-        QTest::newRow("Survey") << "Survey" << "PrimaryKey" << QStringList{"SurveyID"};
-        QTest::newRow("Document") << "Document" << "PrimaryKey" << QStringList{"DocumentID"};
-        QTest::newRow("Photo") << "Photo" << "PrimaryKey" << QStringList{"PhotoID"};
-        QTest::newRow("DataField") << "DataIndicator" << "DataField" << QStringList{"DataField"};
-        QTest::newRow("DataGroup") << "DataIndicatorGroup" << "DataGroup" << QStringList{"DataGroup"};
-        QTest::newRow("LakeIDShoreID") << "ShoreZone" << "LakeIDShoreID" << QStringList{"LakeID", "ShoreID"};
+        QTest::newRow("Lake") << "Lake"
+                              << "PrimaryKey" << QStringList{"LakeID"};
+        QTest::newRow("ShoreZone") << "ShoreZone"
+                                   << "PrimaryKey" << QStringList{"ShoreID"};
+        QTest::newRow("Survey") << "Survey"
+                                << "PrimaryKey" << QStringList{"SurveyID"};
+        QTest::newRow("Document") << "Document"
+                                  << "PrimaryKey" << QStringList{"DocumentID"};
+        QTest::newRow("Photo") << "Photo"
+                               << "PrimaryKey" << QStringList{"PhotoID"};
+        QTest::newRow("DataField") << "DataIndicator"
+                                   << "DataField" << QStringList{"DataField"};
+        QTest::newRow("DataGroup") << "DataIndicatorGroup"
+                                   << "DataGroup" << QStringList{"DataGroup"};
+        QTest::newRow("LakeIDShoreID") << "ShoreZone"
+                                       << "LakeIDShoreID" << QStringList{"LakeID", "ShoreID"};
         QTest::newRow("LakeIDShoreIDSurveyID")
-            << "Survey" << "LakeIDShoreIDSurveyID" << QStringList{"LakeID", "ShoreID", "SurveyID"};
+            << "Survey"
+            << "LakeIDShoreIDSurveyID" << QStringList{"LakeID", "ShoreID", "SurveyID"};
     }
 
     void namedIndexes()
@@ -102,7 +112,8 @@ private slots:
         QVERIFY(ZtDataTable(dmOpen, dtUnknown, t, rmRaise));
         QCOMPARE(t.indexFields(), fields);
         const QStringList cols = columns(table);
-        QCOMPARE(cols.mid(cols.size() - 4), (QStringList{"CreateID", "CreateDate", "ChangeID", "ChangeDate"}));
+        QCOMPARE(cols.mid(cols.size() - 4),
+                 (QStringList{"CreateID", "CreateDate", "ChangeID", "ChangeDate"}));
     }
 
     // The survey fields named by the dictionary codes exist.
@@ -123,8 +134,9 @@ private slots:
     void dictionaryMatchesCodeTables()
     {
         QStringList groups;
-        for (QSqlQuery q = query(QStringLiteral("SELECT DataGroup, DataTable, LabelENG, LabelITA FROM DataIndicatorGroup "
-                                                "ORDER BY RecordID"));
+        for (QSqlQuery q = query(
+                 QStringLiteral("SELECT DataGroup, DataTable, LabelENG, LabelITA FROM DataIndicatorGroup "
+                                "ORDER BY RecordID"));
              q.next();) {
             groups << q.value(0).toString();
             const int section = q.value(0).toString().left(2).toInt();
@@ -137,8 +149,9 @@ private slots:
         QCOMPARE(groups, expectedGroups);
 
         QStringList fields;
-        for (QSqlQuery q = query(QStringLiteral("SELECT DataField, DataGroup, LabelENG, LabelITA, HintENG, HintITA, "
-                                                "HelpENG, HelpITA FROM DataIndicator ORDER BY RecordID"));
+        for (QSqlQuery q =
+                 query(QStringLiteral("SELECT DataField, DataGroup, LabelENG, LabelITA, HintENG, HintITA, "
+                                      "HelpENG, HelpITA FROM DataIndicator ORDER BY RecordID"));
              q.next();) {
             const QString code = q.value(0).toString();
             fields << code;
@@ -148,7 +161,8 @@ private slots:
             // Every survey parameter tells the surveyor how to score it, in both languages.
             const int section = code.left(2).toInt();
             if (section >= 4 && section <= 6)
-                QVERIFY2(q.value(6).toString().size() > 40 && q.value(7).toString().size() > 40, qPrintable(code));
+                QVERIFY2(q.value(6).toString().size() > 40 && q.value(7).toString().size() > 40,
+                         qPrintable(code));
         }
         QStringList expectedFields;
         for (const TZtCodeRow &row : ZtCodeRows(ZtCode_DATA_FIELD))

@@ -1,9 +1,9 @@
 // The standard message, database error and About dialogs.
 #include "ModalAnswers.h"
 
-#include "ui/app/TZtApplication.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "ui/app/TZtApplication.h"
 #include "ui/forms/TFrmHelpAboutViewDialog.h"
 #include "ui/forms/TFrmStandardDbErrorDialog.h"
 #include "ui/forms/TFrmStandardMessageDialog.h"
@@ -31,8 +31,9 @@ private slots:
         QTest::newRow("one line") << "Save Changes To This Record?" << 174 << 32 << 90;
         QTest::newRow("three lines") << "one\ntwo\nthree" << 174 << 18 << 90;
         QTest::newRow("five lines grow by 32") << "1\n2\n3\n4\n5" << 206 << 18 << 122;
-        QTest::newRow("wrapped text counts") << QString(12, QLatin1Char(' ')).replace(" ", "Lake Shore Survey ") + "\nend"
-                                             << 174 + 0 << 0 << 0;
+        QTest::newRow("wrapped text counts")
+            << QString(12, QLatin1Char(' ')).replace(" ", "Lake Shore Survey ") + "\nend" << 174 + 0 << 0
+            << 0;
     }
 
     void messageSizing()
@@ -142,7 +143,8 @@ private slots:
     {
         ZtSystem().ApplicationTitle = QStringLiteral("Quorvel");
         TFrmStandardDbErrorDialog d(nullptr);
-        d.Fill(QStringLiteral("Unable To Open Lake Country Table"), QStringLiteral("no such table: LakeCountry"));
+        d.Fill(QStringLiteral("Unable To Open Lake Country Table"),
+               QStringLiteral("no such table: LakeCountry"));
         QCOMPARE(d.windowTitle(), QStringLiteral("Quorvel Database Error"));
         QCOMPARE(d.LblErrorMessage->text(), QStringLiteral("Unable To Open Lake Country Table"));
         QCOMPARE(d.MmoNxErrorMsg->toPlainText(),

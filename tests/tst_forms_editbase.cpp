@@ -1,19 +1,19 @@
 // The record edit framework, driven through the real country window in the running program.
 #include "ModalAnswers.h"
-#include "ProgramTeardown.h"
 #include "OpenerRecorder.h"
+#include "ProgramTeardown.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
-#include "core/data/EZtDataError.h"
-#include "ui/app/TFrmMainForm.h"
-#include "ui/app/TZtApplication.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
+#include "core/forms/ZtFormSettings.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
-#include "core/forms/ZtFormSettings.h"
 #include "ui/forms/ZtToggleControl.h"
 #include "ui/refdata/TFrmLakeCountryEditForm.h"
 
@@ -36,9 +36,10 @@ class TstEditBase : public QObject
 
     int addCountry(const QString &code, const QString &name)
     {
-        m_folder->exec(QStringLiteral("INSERT INTO LakeCountry (Code, Description, CreateID, ChangeID) VALUES "
-                                      "('%1', '%2', 'ABC', 'ABC')")
-                           .arg(code, name));
+        m_folder->exec(
+            QStringLiteral("INSERT INTO LakeCountry (Code, Description, CreateID, ChangeID) VALUES "
+                           "('%1', '%2', 'ABC', 'ABC')")
+                .arg(code, name));
         return m_folder->values(QStringLiteral("SELECT MAX(RecordID) FROM LakeCountry")).value(0).toInt();
     }
 
@@ -99,8 +100,9 @@ private slots:
         QCOMPARE(m_callback.unit, fuLakeCountryEditForm);
         QCOMPARE(m_callback.mode, int(faNew));
         QCOMPARE(m_callback.value, 77);
-        QCOMPARE(m_folder->values(QStringLiteral("SELECT Code || '|' || Description || '|' || CreateID || '|' || ChangeID || '|' || "
-                                     "RecordID FROM LakeCountry")),
+        QCOMPARE(m_folder->values(QStringLiteral(
+                     "SELECT Code || '|' || Description || '|' || CreateID || '|' || ChangeID || '|' || "
+                     "RecordID FROM LakeCountry")),
                  QVariantList{QStringLiteral("IT|Italia|SFI|SFI|%1").arg(m_callback.recordId)});
         QVERIFY(m_callback.recordId > 0);
         QVERIFY(m_answers->seen.isEmpty());
@@ -123,7 +125,8 @@ private slots:
         QTRY_COMPARE(m_callback.calls, 1);
         QCOMPARE(m_answers->seen.first().text, QStringLiteral("Save Changes To This Record?"));
         QCOMPARE(m_callback.mode, int(faModify));
-        QCOMPARE(m_folder->values(QStringLiteral("SELECT Description || ChangeID FROM LakeCountry")), QVariantList{"FranceSFI"});
+        QCOMPARE(m_folder->values(QStringLiteral("SELECT Description || ChangeID FROM LakeCountry")),
+                 QVariantList{"FranceSFI"});
     }
 
     // A second launch with the same caption brings the open window forward.
@@ -158,16 +161,18 @@ private slots:
     void referencedCountryIsKept()
     {
         const int id = addCountry(QStringLiteral("IT"), QStringLiteral("Italia"));
-        m_folder->exec(QStringLiteral("INSERT INTO Lake (LakeName, Country) VALUES ('Garda', 'IT'), ('Como', 'IT'), "
-                                      "('Leman', 'CH')"));
+        m_folder->exec(
+            QStringLiteral("INSERT INTO Lake (LakeName, Country) VALUES ('Garda', 'IT'), ('Como', 'IT'), "
+                           "('Leman', 'CH')"));
         TFrmLakeCountryEditForm *w = open(faDelete, QStringLiteral("IT"), id);
         QVERIFY(w->BtnDelete->isVisible() && w->BtnCancel->isVisible());
         QVERIFY(!w->EdtCode->isEnabled());
         m_answers->answers << ModalAnswers::result(mrOk);
         QTest::mouseClick(w->BtnDelete, Qt::LeftButton);
         QTRY_COMPARE(m_callback.calls, 1);
-        QCOMPARE(m_answers->seen.first().text, QStringLiteral("Record Referenced By: Lake\nTotal Record References: 2\n\n"
-                                                              "Unable To Delete Record"));
+        QCOMPARE(m_answers->seen.first().text,
+                 QStringLiteral("Record Referenced By: Lake\nTotal Record References: 2\n\n"
+                                "Unable To Delete Record"));
         QCOMPARE(m_answers->seen.first().title, QStringLiteral("Quorvel - Error"));
         QCOMPARE(m_callback.mode, int(faCancelled));
         QCOMPARE(m_folder->values(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(), 1);
@@ -194,7 +199,8 @@ private slots:
         QTest::mouseClick(w->BtnDelete, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(m_answers->seen.first().text, QStringLiteral("Delete This Record - Are You Sure?"));
-        QCOMPARE(m_folder->values(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(), remaining);
+        QCOMPARE(m_folder->values(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")).value(0).toInt(),
+                 remaining);
         if (reported < 0) {
             QCOMPARE(m_callback.calls, 0);
             QVERIFY(w->isVisible());
@@ -294,9 +300,11 @@ private slots:
         TFrmLakeCountryEditForm *w = open(faNew);
         QTest::keyClicks(w->EdtCode, QStringLiteral("PL"));
         w->EdtDescription->setText(QStringLiteral("Polonia"));
-        m_answers->answers << ModalAnswers::click(QStringLiteral("BtnCancel")) << ModalAnswers::result(mrCancel);
+        m_answers->answers << ModalAnswers::click(QStringLiteral("BtnCancel"))
+                           << ModalAnswers::result(mrCancel);
         QTest::mouseClick(w->BtnSave, Qt::LeftButton);
-        QCOMPARE(m_answers->classes(), (QStringList{"TFrmStandardDbErrorDialog", "TFrmStandardMessageDialog"}));
+        QCOMPARE(m_answers->classes(),
+                 (QStringList{"TFrmStandardDbErrorDialog", "TFrmStandardMessageDialog"}));
         QCOMPARE(m_answers->seen[0].text, QStringLiteral("Unable To Save Lake Country Data"));
         QCOMPARE(m_answers->seen[1].text,
                  QStringLiteral("Unable To Save Lake Country Data\nUnable To Complete Save Operation."));
@@ -312,8 +320,9 @@ private slots:
         open(faModify, QStringLiteral("XX"), 999);
         QTRY_COMPARE(m_callback.calls, 1);
         QCOMPARE(m_callback.mode, int(faFailed));
-        QCOMPARE(m_answers->seen.first().text,
-                 QStringLiteral("Unable To Find Record Requested.\nUnable To Proceed With Requested Operation."));
+        QCOMPARE(
+            m_answers->seen.first().text,
+            QStringLiteral("Unable To Find Record Requested.\nUnable To Proceed With Requested Operation."));
         QTRY_VERIFY(m_main->mdiArea()->subWindowList().isEmpty());
     }
 
@@ -337,7 +346,8 @@ private slots:
             ZtToggleControl(&area, tsDisable);
             QFAIL("no error");
         } catch (const EZtError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Time To Add A Component (QMdiArea) To \"ZtToggleControl\""));
+            QCOMPARE(e.message(),
+                     QStringLiteral("Time To Add A Component (QMdiArea) To \"ZtToggleControl\""));
         }
     }
 };

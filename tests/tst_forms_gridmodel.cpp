@@ -38,7 +38,7 @@ private slots:
         QSqlQuery q(m_dm->ADOConnMain->database());
         q.prepare(QStringLiteral("INSERT INTO Lake (LakeName, Country, Altitude) VALUES (?, ?, ?)"));
         const QList<std::tuple<QString, QString, int>> lakes = {
-            {"Garda", "IT", 65}, {"como", "IT", 198}, {"Léman", "CH", 372}, {"Maggiore", "IT", 193},
+            {"Garda", "IT", 65},   {"como", "IT", 198}, {"Léman", "CH", 372},     {"Maggiore", "IT", 193},
             {"Lugano", "CH", 271}, {"Bled", "SI", 475}, {"Ohrid", QString(), 693}};
         for (const auto &[name, country, altitude] : lakes) {
             q.addBindValue(name);
@@ -47,7 +47,8 @@ private slots:
             QVERIFY(q.exec());
         }
         m_model = std::make_unique<TZtGridModel>();
-        m_model->setSource(m_dm->ADOConnMain->connectionName(), QStringLiteral("Lake"), QStringLiteral("LakeID"),
+        m_model->setSource(m_dm->ADOConnMain->connectionName(), QStringLiteral("Lake"),
+                           QStringLiteral("LakeID"),
                            {{QStringLiteral("LakeName"), QStringLiteral("Name")},
                             {QStringLiteral("Country"), QStringLiteral("Country")},
                             {QStringLiteral("Altitude"), QStringLiteral("Altitude"), false}});
@@ -76,15 +77,19 @@ private slots:
     {
         QTest::addColumn<QList<TZtFilterCriterion>>("criteria");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("contains, any case") << QList<TZtFilterCriterion>{{"LakeName", "contains", "GA"}}
-                                            << QStringList{"Garda", "Lugano"};
-        QTest::newRow("accented letters") << QList<TZtFilterCriterion>{{"LakeName", "contains", "LÉ"}} << QStringList{"Léman"};
-        QTest::newRow("wildcards are text") << QList<TZtFilterCriterion>{{"LakeName", "contains", "%"}} << QStringList{};
-        QTest::newRow("two criteria") << QList<TZtFilterCriterion>{{"Country", "equals", "it"}, {"Altitude", "greater", "100"}}
-                                      << QStringList{"como", "Maggiore"};
+        QTest::newRow("contains, any case")
+            << QList<TZtFilterCriterion>{{"LakeName", "contains", "GA"}} << QStringList{"Garda", "Lugano"};
+        QTest::newRow("accented letters")
+            << QList<TZtFilterCriterion>{{"LakeName", "contains", "LÉ"}} << QStringList{"Léman"};
+        QTest::newRow("wildcards are text")
+            << QList<TZtFilterCriterion>{{"LakeName", "contains", "%"}} << QStringList{};
+        QTest::newRow("two criteria")
+            << QList<TZtFilterCriterion>{{"Country", "equals", "it"}, {"Altitude", "greater", "100"}}
+            << QStringList{"como", "Maggiore"};
         QTest::newRow("empty") << QList<TZtFilterCriterion>{{"Country", "empty", ""}} << QStringList{"Ohrid"};
-        QTest::newRow("unknown column left out") << QList<TZtFilterCriterion>{{"Gone", "contains", "x"}}
-                                                 << QStringList{"Garda", "como", "Léman", "Maggiore", "Lugano", "Bled", "Ohrid"};
+        QTest::newRow("unknown column left out")
+            << QList<TZtFilterCriterion>{{"Gone", "contains", "x"}}
+            << QStringList{"Garda", "como", "Léman", "Maggiore", "Lugano", "Bled", "Ohrid"};
     }
 
     void filters()
@@ -189,7 +194,8 @@ private slots:
         QVERIFY(!back.autoWidth && back.groupBox);
         QVERIFY(TZtGridLayout::fromJson(QStringLiteral("not json")).columns.isEmpty());
 
-        const QList<TZtFilterCriterion> filter = {{"LakeName", "contains", "ga"}, {"Altitude", "greater", "100"}};
+        const QList<TZtFilterCriterion> filter = {{"LakeName", "contains", "ga"},
+                                                  {"Altitude", "greater", "100"}};
         QCOMPARE(ZtGridFilterFromJson(ZtGridFilterToJson(filter)), filter);
         QVERIFY(ZtGridFilterFromJson(QStringLiteral("{]")).isEmpty());
     }

@@ -60,12 +60,16 @@ class TstGridWindow : public QObject
         return nullptr;
     }
 
-    QString focusedCode(TFrmLakeCountryGridForm *g) { return g->focusedValue(QStringLiteral("Code")).toString(); }
+    QString focusedCode(TFrmLakeCountryGridForm *g)
+    {
+        return g->focusedValue(QStringLiteral("Code")).toString();
+    }
 
     void addCountries()
     {
-        m_folder->exec(QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES ('IT', 'Italia'), "
-                                      "('CH', 'Svizzera'), ('FR', 'France'), ('AT', 'Austria'), ('SI', 'Slovenia')"));
+        m_folder->exec(
+            QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES ('IT', 'Italia'), "
+                           "('CH', 'Svizzera'), ('FR', 'France'), ('AT', 'Austria'), ('SI', 'Slovenia')"));
     }
 
     // Types a name into the layout or filter dialog and saves it.
@@ -228,8 +232,9 @@ private slots:
                                                         QStringLiteral("{}"), true, {}),
                  int(mrCancel));
         QVERIFY(refused);
-        QCOMPARE(message, QStringLiteral("\"Grid Layout Name\" Already Exists - MUST Be Unique Within Related "
-                                         "\"Grid Form Name\".."));
+        QCOMPARE(message,
+                 QStringLiteral("\"Grid Layout Name\" Already Exists - MUST Be Unique Within Related "
+                                "\"Grid Form Name\".."));
 
         g->CbxLayouts->setCurrentIndex(0); // the designed layout
         QVERIFY(!g->grid()->isColumnHidden(1));
@@ -269,8 +274,9 @@ private slots:
                           {QStringLiteral("Description"), QStringLiteral("Name")},
                           {QStringLiteral("RecordID"), QStringLiteral("Id"), false}},
                          0);
-        g->setBands({{QStringLiteral("000U"), {QStringLiteral("Code")}, {}},
-                     {QStringLiteral("000V"), {QStringLiteral("Description"), QStringLiteral("RecordID")}, {}}});
+        g->setBands(
+            {{QStringLiteral("000U"), {QStringLiteral("Code")}, {}},
+             {QStringLiteral("000V"), {QStringLiteral("Description"), QStringLiteral("RecordID")}, {}}});
         m_main->addMdiChild(g);
         g->LoadGridForm(QStringLiteral("Bands"));
         g->frameWindow()->show();

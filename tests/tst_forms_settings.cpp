@@ -1,6 +1,6 @@
 // Window identities, action names and the 54-character window-settings lines.
-#include "core/data/EZtDataError.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
 #include "core/forms/TFormUnit.h"
 #include "core/forms/ZtFormSettings.h"
 
@@ -39,7 +39,8 @@ private slots:
         s.Flag = true;
         s.Number = 3;
         const QString line = ZtFormSettingsLine(QStringLiteral("LakeCountryGridForm"), s);
-        QCOMPARE(line, QStringLiteral("LakeCountryGridForm") + QString(21, QLatin1Char(' ')) + "N0052000760Y03");
+        QCOMPARE(line,
+                 QStringLiteral("LakeCountryGridForm") + QString(21, QLatin1Char(' ')) + "N0052000760Y03");
         s.Maximized = true;
         QCOMPARE(ZtFormSettingsLine(QStringLiteral("MainForm"), s).mid(40), QStringLiteral("Y0000000000Y03"));
         s.Maximized = false;
@@ -58,8 +59,8 @@ private slots:
         QTest::newRow("long") << key + "N0052000760Y033" << false;
         QTest::newRow("letters in height") << key + "N00A2000760Y03" << false;
         QTest::newRow("sign in number") << key + "N0052000760Y-3" << false;
-        QTest::newRow("other window") << QStringLiteral("MainForm") + QString(32, QLatin1Char(' ')) + "N0052000760Y03"
-                                      << false;
+        QTest::newRow("other window")
+            << QStringLiteral("MainForm") + QString(32, QLatin1Char(' ')) + "N0052000760Y03" << false;
     }
 
     void readSkipsBadLines()

@@ -3,14 +3,14 @@
 #include "ModalAnswers.h"
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
+#include "core/forms/ZtFormSettings.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/app/TZtApplication.h"
-#include "core/app/ZtSession.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TValidator.h"
-#include "core/forms/ZtFormSettings.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QLabel>
@@ -155,14 +155,17 @@ private slots:
         TValidator v;
         QPushButton button;
         const char *operations[] = {"ValidObjectOn", "ValidObjectOff", "CurrentValidColor"};
-        const std::function<void()> calls[] = {[&] { v.ValidObjectOn(&button); }, [&] { v.ValidObjectOff(&button); },
+        const std::function<void()> calls[] = {[&] { v.ValidObjectOn(&button); },
+                                               [&] { v.ValidObjectOff(&button); },
                                                [&] { v.CurrentValidColor(&button); }};
         for (int i = 0; i < 3; ++i) {
             try {
                 calls[i]();
                 QFAIL("no error");
             } catch (const EZtError &e) {
-                QCOMPARE(e.message(), QStringLiteral("Time To Add QPushButton To \"%1\"").arg(QLatin1String(operations[i])));
+                QCOMPARE(
+                    e.message(),
+                    QStringLiteral("Time To Add QPushButton To \"%1\"").arg(QLatin1String(operations[i])));
             }
         }
         QCOMPARE(v.CurrentValidColor(m_window->first), m_window->first->palette().color(QPalette::Base));
@@ -204,13 +207,15 @@ private slots:
         QFETCH(bool, designed);
         QWidget *frame = m_window->frameWindow();
         const QSize before = frame->size();
-        ZtWriteFormSettings(ZtCurrentUser().FormSettings, fuLakeCountryGridForm, {false, height, width, true, 4});
+        ZtWriteFormSettings(ZtCurrentUser().FormSettings, fuLakeCountryGridForm,
+                            {false, height, width, true, 4});
         const auto [flag, number] = m_window->RestoreWindowSettings();
         QVERIFY(flag);
         QCOMPARE(number, 4);
         QCOMPARE(frame->size(), designed ? before : QSize(width, height));
         // Taller than the client area less the status area is cut to it.
-        ZtWriteFormSettings(ZtCurrentUser().FormSettings, fuLakeCountryGridForm, {false, 5000, 300, false, 0});
+        ZtWriteFormSettings(ZtCurrentUser().FormSettings, fuLakeCountryGridForm,
+                            {false, 5000, 300, false, 0});
         m_window->RestoreWindowSettings();
         QCOMPARE(frame->height(), m_main->clientRect().height() - m_main->statusAreaHeight());
     }

@@ -1,6 +1,6 @@
 // Code tables and the text localizer (no database).
-#include "core/data/EZtDataError.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
 #include "core/localization/ZtCode.h"
 #include "core/localization/ZtLocalize.h"
 
@@ -20,7 +20,8 @@ private slots:
 
     void rowCounts()
     {
-        const int expected[ZtCodeTableCount] = {3, 8, 25, 7, 3, 15, 113, 3, 4, 2, 2, 2, 4, 9, 4, 544, 34, 2, 2};
+        const int expected[ZtCodeTableCount] = {3, 8, 25, 7, 3, 15,  113, 3, 4, 2,
+                                                2, 2, 4,  9, 4, 544, 34,  2, 2};
         for (int t = 0; t < ZtCodeTableCount; ++t)
             QCOMPARE(int(ZtCodeRows(TZtCode(t)).size()), expected[t]);
     }
@@ -34,25 +35,40 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("italian") << ZtCode_UI_LOCALIZER << "0302" << 1 << 0 << "2" << "Gestione del lago";
-        QTest::newRow("english") << ZtCode_UI_LOCALIZER << "0302" << 1 << 0 << "1" << "Lake Master Setup";
-        QTest::newRow("lower-case code") << ZtCode_UI_LOCALIZER << "070d" << 1 << 0 << "1" << "Class (Probability)";
-        QTest::newRow("empty language is Italian") << ZtCode_YES_NO_IND << "Y" << 1 << 0 << "" << "Sì";
-        QTest::newRow("language 3 is Italian") << ZtCode_GEOCODE_ALL << "4" << 1 << 0 << "3" << "Ovest";
-        QTest::newRow("column 2 asked directly") << ZtCode_GEOCODE_ALL << "4" << 2 << 0 << "1" << "Ovest";
+        QTest::newRow("italian") << ZtCode_UI_LOCALIZER << "0302" << 1 << 0 << "2"
+                                 << "Gestione del lago";
+        QTest::newRow("english") << ZtCode_UI_LOCALIZER << "0302" << 1 << 0 << "1"
+                                 << "Lake Master Setup";
+        QTest::newRow("lower-case code") << ZtCode_UI_LOCALIZER << "070d" << 1 << 0 << "1"
+                                         << "Class (Probability)";
+        QTest::newRow("empty language is Italian") << ZtCode_YES_NO_IND << "Y" << 1 << 0 << ""
+                                                   << "Sì";
+        QTest::newRow("language 3 is Italian") << ZtCode_GEOCODE_ALL << "4" << 1 << 0 << "3"
+                                               << "Ovest";
+        QTest::newRow("column 2 asked directly") << ZtCode_GEOCODE_ALL << "4" << 2 << 0 << "1"
+                                                 << "Ovest";
         QTest::newRow("validation name lower-case")
-            << ZtCode_VAL_MESSAGES << "vmrequiredfield" << 1 << 0 << "1" << "Is A Required Field";
-        QTest::newRow("validation italian") << ZtCode_VAL_MESSAGES << "VMNONE" << 1 << 0 << "2" << "Nessuno";
-        QTest::newRow("unknown, kind 0") << ZtCode_UI_LOCALIZER << "ZZZZ" << 1 << 0 << "1" << "Unknown";
-        QTest::newRow("unknown, kind 1") << ZtCode_UI_LOCALIZER << "ZZZZ" << 1 << 1 << "1" << "Invalid";
-        QTest::newRow("unknown, kind 2") << ZtCode_UI_LOCALIZER << "ZZZZ" << 1 << 2 << "1" << "";
+            << ZtCode_VAL_MESSAGES << "vmrequiredfield" << 1 << 0 << "1"
+            << "Is A Required Field";
+        QTest::newRow("validation italian") << ZtCode_VAL_MESSAGES << "VMNONE" << 1 << 0 << "2"
+                                            << "Nessuno";
+        QTest::newRow("unknown, kind 0") << ZtCode_UI_LOCALIZER << "ZZZZ" << 1 << 0 << "1"
+                                         << "Unknown";
+        QTest::newRow("unknown, kind 1") << ZtCode_UI_LOCALIZER << "ZZZZ" << 1 << 1 << "1"
+                                         << "Invalid";
+        QTest::newRow("unknown, kind 2") << ZtCode_UI_LOCALIZER << "ZZZZ" << 1 << 2 << "1"
+                                         << "";
         QTest::newRow("one-language table ignores language")
-            << ZtCode_DATA_GROUP_SURVEY << "070100" << 1 << 0 << "2" << "Survey Shoreline Functioning Index (SFI) Result";
-        QTest::newRow("group tables differ")
-            << ZtCode_DATA_GROUP_ALL << "070100" << 1 << 0 << "1" << "Survey IFP Result";
-        QTest::newRow("field name") << ZtCode_DATA_FIELD << "050401" << 1 << 0 << "2" << "Pende";
-        QTest::newRow("field description") << ZtCode_DATA_FIELD << "050401" << 2 << 0 << "2" << "01 STR_OTHR Slope of  Banks";
-        QTest::newRow("trailing spaces kept") << ZtCode_DATA_SECTION << "060" << 1 << 0 << "2" << "Giudizio personale  ";
+            << ZtCode_DATA_GROUP_SURVEY << "070100" << 1 << 0 << "2"
+            << "Survey Shoreline Functioning Index (SFI) Result";
+        QTest::newRow("group tables differ") << ZtCode_DATA_GROUP_ALL << "070100" << 1 << 0 << "1"
+                                             << "Survey IFP Result";
+        QTest::newRow("field name") << ZtCode_DATA_FIELD << "050401" << 1 << 0 << "2"
+                                    << "Pende";
+        QTest::newRow("field description") << ZtCode_DATA_FIELD << "050401" << 2 << 0 << "2"
+                                           << "01 STR_OTHR Slope of  Banks";
+        QTest::newRow("trailing spaces kept") << ZtCode_DATA_SECTION << "060" << 1 << 0 << "2"
+                                              << "Giudizio personale  ";
     }
 
     void codeToDesc()
@@ -113,7 +129,8 @@ private slots:
             ZtCodeListItems(ZtCode_UI_LOCALIZER, 1, false);
             QFAIL("no error");
         } catch (const EZtError &e) {
-            QCOMPARE(e.message(), QStringLiteral("ZtCode \"ZtCode_UI_LOCALIZER\" Not In \"ZtCodeLoadCbx-WithDesc\""));
+            QCOMPARE(e.message(),
+                     QStringLiteral("ZtCode \"ZtCode_UI_LOCALIZER\" Not In \"ZtCodeLoadCbx-WithDesc\""));
         }
     }
 
@@ -151,7 +168,8 @@ private slots:
                  QStringLiteral("Setup For Lake Data Source \"ISTAT 2010\""));
         QCOMPARE(ZtLocalizeControl(QStringLiteral("0014"), 7), QStringLiteral("Total Record References: 7"));
         QCOMPARE(ZtLocalizeControl(QStringLiteral("0701"), QVariantList{"12:05/06/2011", "North", "Garda"}),
-                 QStringLiteral("Calculate SFI For Survey \"12:05/06/2011\" On Shore \"North\" On Lake \"Garda\""));
+                 QStringLiteral(
+                     "Calculate SFI For Survey \"12:05/06/2011\" On Shore \"North\" On Lake \"Garda\""));
         setLanguage(QStringLiteral("2"));
         QCOMPARE(ZtLocalizeControl(QStringLiteral("0302")), QStringLiteral("Gestione del lago"));
         QCOMPARE(ZtLocalizeValidMessage(vmRequiredField), QStringLiteral("è un campo richiesto"));
@@ -168,19 +186,25 @@ private slots:
             QCOMPARE(e.message(), QStringLiteral("Code (ZZ99) Not Found In ZtLocalizeControl!"));
         }
         // A text with two placeholders given one argument.
-        QVERIFY_THROWS_EXCEPTION(EZtError, ZtLocalizeControl(QStringLiteral("0701"), QStringLiteral("only one")));
+        QVERIFY_THROWS_EXCEPTION(EZtError,
+                                 ZtLocalizeControl(QStringLiteral("0701"), QStringLiteral("only one")));
         QVERIFY_THROWS_EXCEPTION(EZtError, ZtFormat(QStringLiteral("%D"), {QStringLiteral("x")}));
-        QCOMPARE(ZtFormat(QStringLiteral("100%% of %s"), {QStringLiteral("it")}), QStringLiteral("100% of it"));
+        QCOMPARE(ZtFormat(QStringLiteral("100%% of %s"), {QStringLiteral("it")}),
+                 QStringLiteral("100% of it"));
     }
 
     void shortHint_data()
     {
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("with separator") << "Launch >> Launch Selected %S In Associated Application" << "Launch";
-        QTest::newRow("without") << "Plain hint" << "Plain hint";
-        QTest::newRow("at the start") << ">> only long" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("with separator") << "Launch >> Launch Selected %S In Associated Application"
+                                        << "Launch";
+        QTest::newRow("without") << "Plain hint"
+                                 << "Plain hint";
+        QTest::newRow("at the start") << ">> only long"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void shortHint()

@@ -1,8 +1,8 @@
 // Putting dictionary and UI texts on widgets.
 #include "TestProgramFolder.h"
 
-#include "core/data/EZtDataError.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
 #include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
@@ -115,7 +115,8 @@ private slots:
         ZtLocalizeMenuItem(&item, QStringLiteral("0302"), QStringLiteral("0302"));
         QCOMPARE(item.text(), QStringLiteral("Gestione del lago"));
         QCOMPARE(item.toolTip(), QStringLiteral("Gestione del lago"));
-        QVERIFY_THROWS_EXCEPTION(EZtError, ZtLocalizeMenuItem(&item, QStringLiteral("ZZZZ"), QStringLiteral("0302")));
+        QVERIFY_THROWS_EXCEPTION(EZtError,
+                                 ZtLocalizeMenuItem(&item, QStringLiteral("ZZZZ"), QStringLiteral("0302")));
 
         QComboBox box;
         box.addItem(QStringLiteral("old"));
@@ -129,7 +130,8 @@ private slots:
         QCOMPARE(changes, 0);
 
         QPushButton button;
-        ZtSetCaptionAndHint(QStringLiteral("&Save"), QStringLiteral("Save >> Save the record"), &item, nullptr, &button);
+        ZtSetCaptionAndHint(QStringLiteral("&Save"), QStringLiteral("Save >> Save the record"), &item,
+                            nullptr, &button);
         QCOMPARE(button.text(), QStringLiteral("&Save"));
         QCOMPARE(ZtHint(&button), QStringLiteral("Save >> Save the record"));
         QCOMPARE(item.text(), QStringLiteral("&Save"));

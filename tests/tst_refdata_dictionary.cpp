@@ -3,11 +3,11 @@
 #include "tst_refdata_fixture.h"
 
 #include "core/data/EZtDataError.h"
+#include "core/localization/ZtLocalize.h"
 #include "ui/app/TZtApplication.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
 #include "ui/forms/TZtGridView.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/refdata/TFrmSetupDataGroupEditForm.h"
 #include "ui/refdata/TFrmSetupDataGroupGridForm.h"

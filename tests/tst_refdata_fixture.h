@@ -2,13 +2,13 @@
 
 // The whole program on a fresh database in a temporary folder, for the reference data windows.
 #include "ModalAnswers.h"
-#include "ProgramTeardown.h"
 #include "OpenerRecorder.h"
+#include "ProgramTeardown.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtSession.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TFrmAEditBase.h"
 #include "ui/forms/TFrmAGridBase.h"
@@ -19,7 +19,6 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <memory>
-
 
 class RefDataProgram
 {

@@ -4,10 +4,10 @@
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
-#include "ui/app/TFrmMainForm.h"
-#include "ui/app/TZtApplication.h"
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtSession.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TValidator.h"
 #include "ui/settings/TFrmSystemPropertiesEditDialog.h"
@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(ZtCurrentUser().InterfaceStyle, QStringLiteral("2"));
         QCOMPARE(ZtCurrentUser().MenuStyle, QStringLiteral("4"));
         QCOMPARE(qApp->styleSheet(), sheetBefore);
-        QCOMPARE(m_folder->value(QStringLiteral("SELECT SysInterfaceStyle FROM Users")).toString(), QStringLiteral("2"));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT SysInterfaceStyle FROM Users")).toString(),
+                 QStringLiteral("2"));
     }
 
     void saveKeepsPreferences()
@@ -94,14 +95,17 @@ private slots:
             p->CbxMenuStyle->setCurrentIndex(0);
             p->CbxHeaderColor->setColor(clRed);
             p->CbxValWarnMode->setCurrentIndex(1);
-            p->CbxInterfaceLanguage->setCurrentIndex(1); // Italian, from the next start
+            p->CbxInterfaceLanguage->setCurrentIndex(1);      // Italian, from the next start
             m_answers->answers << ModalAnswers::result(mrOk); // the language notice
             p->BtnSave->click();
         };
         openPreferences();
         QCOMPARE(m_answers->seen.last().text,
                  QStringLiteral("Interface Language Change Will Take Effect Upon Next Application Run."));
-        QCOMPARE(m_folder->value(QStringLiteral("SELECT SysMenuStyle || SysHeaderColor || SysValWarnMode || SysLanguage FROM Users")).toString(),
+        QCOMPARE(m_folder
+                     ->value(QStringLiteral(
+                         "SELECT SysMenuStyle || SysHeaderColor || SysValWarnMode || SysLanguage FROM Users"))
+                     .toString(),
                  QStringLiteral("1clRed22"));
         QCOMPARE(ZtCurrentUser().MenuStyle, QStringLiteral("1"));
         QCOMPARE(ZtCurrentUser().HeaderColor, clRed);
@@ -148,7 +152,8 @@ private slots:
         QCOMPARE(shown, sample);
         QVERIFY(stayed);
         QCOMPARE(line, message);
-        QCOMPARE(m_folder->value(QStringLiteral("SELECT AllCommentsFontSize FROM Users")).toString(), QStringLiteral("10"));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT AllCommentsFontSize FROM Users")).toString(),
+                 QStringLiteral("10"));
     }
 
     void unreadableColourDoesNotOpen()
@@ -158,7 +163,8 @@ private slots:
         m_answers->answers << ModalAnswers::result(mrCancel);
         openPreferences();
         QCOMPARE(m_answers->classes(), QStringList{QStringLiteral("TFrmStandardMessageDialog")});
-        QVERIFY(m_answers->seen.first().text.endsWith(QLatin1String("\nUnable To Proceed With Requested Operation.")));
+        QVERIFY(m_answers->seen.first().text.endsWith(
+            QLatin1String("\nUnable To Proceed With Requested Operation.")));
     }
 
     void resetFormPreferences()
@@ -175,8 +181,9 @@ private slots:
         };
         openPreferences();
         QCOMPARE(m_answers->classes().size(), 3);
-        QCOMPARE(m_answers->seen[2].text, QStringLiteral("Unable To Reset Form Preference And Size Settings.\n"
-                                                         "Close All Open Forms And Retry Operation."));
+        QCOMPARE(m_answers->seen[2].text,
+                 QStringLiteral("Unable To Reset Form Preference And Size Settings.\n"
+                                "Close All Open Forms And Retry Operation."));
         QVERIFY(ZtCurrentUser().FormSettings.contains(QStringLiteral("something")));
         for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList())
             w->close();
@@ -213,7 +220,9 @@ private slots:
             s->BtnSave->click();
         };
         m_main->findChild<QAction *>(QStringLiteral("ItmSysProperties"))->trigger();
-        QCOMPARE(m_folder->value(QStringLiteral("SELECT RecordID || DateOrder || CreateID FROM System")).toString(), QStringLiteral("1YSFI"));
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT RecordID || DateOrder || CreateID FROM System"))
+                     .toString(),
+                 QStringLiteral("1YSFI"));
         QCOMPARE(ZtSystem().DateOrder, doYMD);
         QCOMPARE(m_main->findChild<QLabel *>(QStringLiteral("PnlDateLine"))->text(),
                  ZtFormatDateTime(QStringLiteral("yy, mmm d, ddd"), QDate::currentDate().startOfDay()));

@@ -2,10 +2,10 @@
 // nothing, and that surveys done before a failing update keep their results.
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtMessages.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
-#include "core/app/ZtMessages.h"
 #include "core/sfi/TCalcIFPBatch.h"
 #include "core/sfi/TIFPTree.h"
 

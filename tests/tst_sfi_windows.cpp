@@ -1,15 +1,15 @@
 // The batch recalculation window and the result view, driven in the running program.
 #include "ModalAnswers.h"
-#include "ProgramTeardown.h"
 #include "OpenerRecorder.h"
+#include "ProgramTeardown.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtSession.h"
 #include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/app/TZtApplication.h"
-#include "core/data/ZtConnection.h"
-#include "core/app/ZtSession.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/sfi/TFlowDiagram.h"
@@ -32,7 +32,6 @@
 #include <memory>
 
 namespace {
-
 
 using Values = TFrmCalcIFPResultViewForm::TValues;
 const Values kLeaf22 = {0.40, 0, 0.30, 0, 0, 0, 0, 0.20, 0.05};

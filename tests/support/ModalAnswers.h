@@ -33,7 +33,8 @@ public:
             if (!answers.isEmpty())
                 answers.takeFirst()(d);
             // An answer that failed half-way must not leave the test waiting on the dialog.
-            if (dialog && dialog->isModalRunning() && dialog->modalResult() == mrNone && dialog->isVisible()) {
+            if (dialog && dialog->isModalRunning() && dialog->modalResult() == mrNone &&
+                dialog->isVisible()) {
                 dialog->Saved = true;
                 dialog->close();
                 if (dialog && dialog->isModalRunning() && dialog->modalResult() == mrNone)

@@ -1,10 +1,10 @@
 #include "TestProgramFolder.h"
 
-#include "core/data/TFrmMainDataModule.h"
 #include "core/app/ZtAppFolders.h"
-#include "core/data/ZtFreshDatabase.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtFreshDatabase.h"
 
 #include <QDir>
 #include <QSqlDatabase>

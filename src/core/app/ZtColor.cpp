@@ -88,17 +88,28 @@ bool parseNumber(const QString &text, TColor &color)
 QColor systemFallback(int index)
 {
     switch (index) {
-    case 1: return QColor(0, 128, 128);
-    case 5: return Qt::white;
-    case 12: return QColor(171, 171, 171);
-    case 13: return QColor(0, 120, 215);
-    case 14: return Qt::white;
-    case 15: return QColor(240, 240, 240);
-    case 16: return QColor(160, 160, 160);
-    case 17: return QColor(109, 109, 109);
-    case 20: return Qt::white;
-    case 24: return QColor(255, 255, 225);
-    default: return Qt::black;
+    case 1:
+        return QColor(0, 128, 128);
+    case 5:
+        return Qt::white;
+    case 12:
+        return QColor(171, 171, 171);
+    case 13:
+        return QColor(0, 120, 215);
+    case 14:
+        return Qt::white;
+    case 15:
+        return QColor(240, 240, 240);
+    case 16:
+        return QColor(160, 160, 160);
+    case 17:
+        return QColor(109, 109, 109);
+    case 20:
+        return Qt::white;
+    case 24:
+        return QColor(255, 255, 225);
+    default:
+        return Qt::black;
     }
 }
 
@@ -148,21 +159,35 @@ QColor ZtColorToQColor(TColor color)
             return systemFallback(index);
         const QPalette pal = QGuiApplication::palette();
         switch (index) {
-        case 1: return pal.color(QPalette::Window);
-        case 5: return pal.color(QPalette::Base);
+        case 1:
+            return pal.color(QPalette::Window);
+        case 5:
+            return pal.color(QPalette::Base);
         case 7:
-        case 8: return pal.color(QPalette::WindowText);
-        case 12: return pal.color(QPalette::Dark);
-        case 13: return pal.color(QPalette::Highlight);
-        case 14: return pal.color(QPalette::HighlightedText);
-        case 15: return pal.color(QPalette::Button);
-        case 16: return pal.color(QPalette::Mid);
-        case 17: return pal.color(QPalette::PlaceholderText);
-        case 18: return pal.color(QPalette::ButtonText);
-        case 20: return pal.color(QPalette::Light);
-        case 23: return pal.color(QPalette::ToolTipText);
-        case 24: return pal.color(QPalette::ToolTipBase);
-        default: return systemFallback(index);
+        case 8:
+            return pal.color(QPalette::WindowText);
+        case 12:
+            return pal.color(QPalette::Dark);
+        case 13:
+            return pal.color(QPalette::Highlight);
+        case 14:
+            return pal.color(QPalette::HighlightedText);
+        case 15:
+            return pal.color(QPalette::Button);
+        case 16:
+            return pal.color(QPalette::Mid);
+        case 17:
+            return pal.color(QPalette::PlaceholderText);
+        case 18:
+            return pal.color(QPalette::ButtonText);
+        case 20:
+            return pal.color(QPalette::Light);
+        case 23:
+            return pal.color(QPalette::ToolTipText);
+        case 24:
+            return pal.color(QPalette::ToolTipBase);
+        default:
+            return systemFallback(index);
         }
     }
     const std::uint32_t v = std::uint32_t(color);

@@ -148,7 +148,9 @@ QString ZtFormatDateTime(const QString &format, const QDateTime &value)
 
 QString ZtIntToZeroStr(int value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char(' ')).replace(QLatin1Char(' '), QLatin1Char('0'));
+    return QStringLiteral("%1")
+        .arg(value, width, 10, QLatin1Char(' '))
+        .replace(QLatin1Char(' '), QLatin1Char('0'));
 }
 
 QString ZtRepeatStr(const QString &text, int count)
@@ -214,6 +216,6 @@ QString ZtDmsToStr(int degrees, int minutes, double seconds, const QString &hemi
     // Two significant digits, then shown with two decimals.
     const QString sig = QString::number(seconds, 'g', 2);
     const QString sec = QString::number(sig.toDouble(), 'f', 2);
-    return QString::number(degrees) + QStringLiteral("° ") + QString::number(minutes) + QStringLiteral("' ") + sec +
-           QStringLiteral("\" ") + ZtCodeToDesc(ZtCode_GEOCODE_ALL, hemisphereCode, 1, zdEmpty);
+    return QString::number(degrees) + QStringLiteral("° ") + QString::number(minutes) + QStringLiteral("' ") +
+           sec + QStringLiteral("\" ") + ZtCodeToDesc(ZtCode_GEOCODE_ALL, hemisphereCode, 1, zdEmpty);
 }

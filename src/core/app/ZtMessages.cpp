@@ -17,14 +17,22 @@ TZtDbErrorHandler &dbErrorHandler()
 int resultOf(TZtMsgButton button)
 {
     switch (button) {
-    case mbYes: return mrYes;
-    case mbNo: return mrNo;
-    case mbCancel: return mrCancel;
-    case mbAbort: return mrAbort;
-    case mbRetry: return mrRetry;
-    case mbIgnore: return mrIgnore;
-    case mbAll: return mrAll;
-    default: return mrOk;
+    case mbYes:
+        return mrYes;
+    case mbNo:
+        return mrNo;
+    case mbCancel:
+        return mrCancel;
+    case mbAbort:
+        return mrAbort;
+    case mbRetry:
+        return mrRetry;
+    case mbIgnore:
+        return mrIgnore;
+    case mbAll:
+        return mrAll;
+    default:
+        return mrOk;
     }
 }
 } // namespace

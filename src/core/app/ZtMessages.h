@@ -46,8 +46,8 @@ enum TZtModalResult
 
 // The user interface installs these; the core only calls them. Without a handler a message goes
 // to the log and answers the first button; a database error answers Cancel.
-using TZtMessageHandler = std::function<int(TZtMsgKind kind, const QList<TZtMsgButton> &buttons,
-                                            const QString &text)>;
+using TZtMessageHandler =
+    std::function<int(TZtMsgKind kind, const QList<TZtMsgButton> &buttons, const QString &text)>;
 // Returns true for Retry, false for Cancel.
 using TZtDbErrorHandler = std::function<bool(const QString &expectedError, const QString &exceptionError)>;
 

@@ -47,9 +47,12 @@ void ZtSetDateOrder(const QString &code)
 QString ZtDateOrderCode(TZtDateOrder order)
 {
     switch (order) {
-    case doDMY: return QStringLiteral("D");
-    case doYMD: return QStringLiteral("Y");
-    default: return QStringLiteral("M");
+    case doDMY:
+        return QStringLiteral("D");
+    case doYMD:
+        return QStringLiteral("Y");
+    default:
+        return QStringLiteral("M");
     }
 }
 

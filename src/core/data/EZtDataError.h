@@ -8,10 +8,8 @@
 class EZtError : public std::runtime_error
 {
 public:
-    explicit EZtError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit EZtError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+    {}
     QString message() const { return m_message; }
 
 private:

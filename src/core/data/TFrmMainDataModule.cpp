@@ -1,12 +1,12 @@
 #include "core/data/TFrmMainDataModule.h"
 
-#include "core/data/ZtConnection.h"
 #include "core/app/ZtConvert.h"
-#include "core/data/ZtDataAccess.h"
-#include "core/data/ZtDataSet.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtPassword.h"
 #include "core/app/ZtSession.h"
+#include "core/data/ZtConnection.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
 
 #include <QDateTime>
 
@@ -35,25 +35,27 @@ TFrmMainDataModule::TFrmMainDataModule(QObject *parent) : QObject(parent)
     ADOConnMain = new TZtConnection(QStringLiteral("ADOConnMain"), this);
     TblUsers = new TZtTable(ADOConnMain, QStringLiteral("TblUsers"), this, QStringLiteral("Users"));
     TblSystem = new TZtTable(ADOConnMain, QStringLiteral("TblSystem"), this, QStringLiteral("System"));
-    TblUpdUserPrefs = new TZtTable(ADOConnMain, QStringLiteral("TblUpdUserPrefs"), this, QStringLiteral("Users"),
-                                   QStringLiteral("PrimaryKey"),
+    TblUpdUserPrefs = new TZtTable(ADOConnMain, QStringLiteral("TblUpdUserPrefs"), this,
+                                   QStringLiteral("Users"), QStringLiteral("PrimaryKey"),
                                    {QStringLiteral("RecordID"), QStringLiteral("AllFormSettings"),
                                     QStringLiteral("ChangeID"), QStringLiteral("ChangeDate")});
-    TblDataIndicator = new TZtTable(
-        ADOConnMain, QStringLiteral("TblDataIndicator"), this, QStringLiteral("DataIndicator"),
-        QStringLiteral("DataField"),
-        {QStringLiteral("DataTable"), QStringLiteral("DataGroup"), QStringLiteral("DataField"),
-         QStringLiteral("LabelENG"), QStringLiteral("GridENG"), QStringLiteral("HintENG"), QStringLiteral("HelpENG"),
-         QStringLiteral("UnitENG"), QStringLiteral("LabelITA"), QStringLiteral("GridITA"), QStringLiteral("HintITA"),
-         QStringLiteral("HelpITA"), QStringLiteral("UnitITA")});
+    TblDataIndicator =
+        new TZtTable(ADOConnMain, QStringLiteral("TblDataIndicator"), this, QStringLiteral("DataIndicator"),
+                     QStringLiteral("DataField"),
+                     {QStringLiteral("DataTable"), QStringLiteral("DataGroup"), QStringLiteral("DataField"),
+                      QStringLiteral("LabelENG"), QStringLiteral("GridENG"), QStringLiteral("HintENG"),
+                      QStringLiteral("HelpENG"), QStringLiteral("UnitENG"), QStringLiteral("LabelITA"),
+                      QStringLiteral("GridITA"), QStringLiteral("HintITA"), QStringLiteral("HelpITA"),
+                      QStringLiteral("UnitITA")});
     TblDataGroup = new TZtTable(ADOConnMain, QStringLiteral("TblDataGroup"), this,
                                 QStringLiteral("DataIndicatorGroup"), QStringLiteral("DataGroup"),
-                                {QStringLiteral("DataTable"), QStringLiteral("DataGroup"), QStringLiteral("LabelENG"),
-                                 QStringLiteral("LabelITA")});
+                                {QStringLiteral("DataTable"), QStringLiteral("DataGroup"),
+                                 QStringLiteral("LabelENG"), QStringLiteral("LabelITA")});
     QryUpdSystemLastUser = new TZtQuery(
         ADOConnMain, QStringLiteral("QryUpdSystemLastUser"), this,
-        QStringLiteral("UPDATE SYSTEM SET LastUserID = :ALastUserId, LastInterfaceStyle = :ALastInterfaceStyle, "
-                       "LastUseShadowsInd = :ALastUseShadowsInd"));
+        QStringLiteral(
+            "UPDATE SYSTEM SET LastUserID = :ALastUserId, LastInterfaceStyle = :ALastInterfaceStyle, "
+            "LastUseShadowsInd = :ALastUseShadowsInd"));
     QryUpdSurveyIFP = new TZtQuery(
         ADOConnMain, QStringLiteral("QryUpdSurveyIFP"), this,
         QStringLiteral("UPDATE SURVEY SET IFP = :AIFP, IFP_leaf = :AIFP_Leaf, IFP_score = :AIFP_score, "
@@ -149,7 +151,8 @@ void TFrmMainDataModule::loadUser()
     u.ValWarnMode = text("SysValWarnMode");
     u.HeaderColor = ZtStrToColorDef(text("SysHeaderColor"), clBackground);
     u.HeaderFontColor = ZtStrToColorDef(text("SysHeaderFontColor"), clBtnFace);
-    u.CommentsFontSize = ZtValidCommentsFontSize(ZtFieldToInt(t.value(QStringLiteral("AllCommentsFontSize"))));
+    u.CommentsFontSize =
+        ZtValidCommentsFontSize(ZtFieldToInt(t.value(QStringLiteral("AllCommentsFontSize"))));
     QStringList lines = text("AllFormSettings").split(QLatin1Char('\n'));
     u.FormSettings.clear();
     for (QString &line : lines) {
@@ -174,7 +177,8 @@ void TFrmMainDataModule::SessionStoreOnExit()
         ZtDataTable(dmOpen, dtUsers, *TblUpdUserPrefs, rmDialogRaise);
         if (TblUpdUserPrefs->seek({1})) {
             ZtDataTable(dmEdit, dtUsers, *TblUpdUserPrefs, rmDialogRaise);
-            TblUpdUserPrefs->setValue(QStringLiteral("AllFormSettings"), u.FormSettings.join(QLatin1Char('\n')));
+            TblUpdUserPrefs->setValue(QStringLiteral("AllFormSettings"),
+                                      u.FormSettings.join(QLatin1Char('\n')));
             TblUpdUserPrefs->setValue(QStringLiteral("ChangeID"), u.UserInitials);
             TblUpdUserPrefs->setValue(QStringLiteral("ChangeDate"), QDateTime::currentDateTime());
             ZtDataTable(dmPost, dtUsers, *TblUpdUserPrefs, rmDialogRaise);
@@ -205,5 +209,6 @@ bool TFrmMainDataModule::UpdateSurveyResult(int surveyId, int sfiClass, int leaf
     QryUpdSurveyIFP->setParam(QStringLiteral("AIFP_score"), score);
     for (int i = 0; i < 5; ++i)
         QryUpdSurveyIFP->setParam(QStringLiteral("AIFP_Pc%1").arg(i + 1), probabilities[std::size_t(i)]);
-    return ZtDataQuery(dmExecSql, QStringLiteral("Unable To Update Survey IFP"), *QryUpdSurveyIFP, rmDialogRaise);
+    return ZtDataQuery(dmExecSql, QStringLiteral("Unable To Update Survey IFP"), *QryUpdSurveyIFP,
+                       rmDialogRaise);
 }

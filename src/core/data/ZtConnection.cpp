@@ -46,8 +46,9 @@ void TZtConnection::buildConnectionString(const QString &databaseFile)
 {
     m_databaseFile = databaseFile;
     // mode=rw opens an existing file only: a missing database is an error, never a new file.
-    m_connectionString = QUrl::fromLocalFile(QFileInfo(databaseFile).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                         QStringLiteral("?mode=rw");
+    m_connectionString =
+        QUrl::fromLocalFile(QFileInfo(databaseFile).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=rw");
 }
 
 void TZtConnection::connectDatabase()
@@ -63,7 +64,8 @@ void TZtConnection::connectDatabase()
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!db.open()) {
         const QString message = db.lastError().text();
-        throw EZtError(message.trimmed().isEmpty() ? QStringLiteral("unable to open database file") : message);
+        throw EZtError(message.trimmed().isEmpty() ? QStringLiteral("unable to open database file")
+                                                   : message);
     }
     try {
         // Reading the catalogue proves the file is a database at all.
@@ -91,7 +93,8 @@ void TZtConnection::disconnectDatabase()
 
 bool TZtConnection::connected() const
 {
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 QSqlDatabase TZtConnection::database() const

@@ -1,19 +1,36 @@
 #include "core/data/ZtDataAccess.h"
 
-#include "core/data/TFrmMainDataModule.h"
 #include "core/app/ZtAppFolders.h"
+#include "core/app/ZtMessages.h"
+#include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataSet.h"
-#include "core/app/ZtMessages.h"
 
 namespace {
 
 const char *const kTableNames[] = {
-    "Data Group",         "Data Indicator",     "Lake Data Source",   "Lake Document",     "Lake Master",
-    "Lake Country",       "Lake Province",      "Lake Region",        "Lake Origin",       "Lake Tipology",
-    "Lake Location",      "Lake Geo Substrate", "Lake Termed Circ",   "Lake Trophic Class", "Survey Photograph",
-    "Shorezone Master",   "Survey Master",      "System Properties",  "Users",             "User Filters",
-    "User Layouts",       "Unknown",
+    "Data Group",
+    "Data Indicator",
+    "Lake Data Source",
+    "Lake Document",
+    "Lake Master",
+    "Lake Country",
+    "Lake Province",
+    "Lake Region",
+    "Lake Origin",
+    "Lake Tipology",
+    "Lake Location",
+    "Lake Geo Substrate",
+    "Lake Termed Circ",
+    "Lake Trophic Class",
+    "Survey Photograph",
+    "Shorezone Master",
+    "Survey Master",
+    "System Properties",
+    "Users",
+    "User Filters",
+    "User Layouts",
+    "Unknown",
 };
 
 QString preparedText(int mode, const QString &name, const QString &kind)
@@ -21,19 +38,30 @@ QString preparedText(int mode, const QString &name, const QString &kind)
     switch (mode) {
     case dmConnectNew:
     case dmConnect:
-    case dmConnectAgain: return QStringLiteral("Database Connection Failed");
-    case dmDisconnect: return QStringLiteral("Database Disconnect Failed");
+    case dmConnectAgain:
+        return QStringLiteral("Database Connection Failed");
+    case dmDisconnect:
+        return QStringLiteral("Database Disconnect Failed");
     case dmOpen:
-    case dmOpenNotEmpty: return QStringLiteral("Unable To Open ") + name + kind;
-    case dmPrepare: return QStringLiteral("Unable To Prepare ") + name + kind;
+    case dmOpenNotEmpty:
+        return QStringLiteral("Unable To Open ") + name + kind;
+    case dmPrepare:
+        return QStringLiteral("Unable To Prepare ") + name + kind;
     case dmExecSql:
-    case dmExecSqlRequired: return name;
-    case dmEdit: return name + QStringLiteral(" Record Locked By Another User");
-    case dmAppend: return QStringLiteral("Unable To Append New ") + name + QStringLiteral(" Record");
-    case dmInsert: return QStringLiteral("Unable To Insert New ") + name + QStringLiteral(" Record");
-    case dmPost: return QStringLiteral("Unable To Save ") + name + QStringLiteral(" Data");
-    case dmDelete: return QStringLiteral("Unable To Delete ") + name + QStringLiteral(" Record");
-    default: return QString();
+    case dmExecSqlRequired:
+        return name;
+    case dmEdit:
+        return name + QStringLiteral(" Record Locked By Another User");
+    case dmAppend:
+        return QStringLiteral("Unable To Append New ") + name + QStringLiteral(" Record");
+    case dmInsert:
+        return QStringLiteral("Unable To Insert New ") + name + QStringLiteral(" Record");
+    case dmPost:
+        return QStringLiteral("Unable To Save ") + name + QStringLiteral(" Data");
+    case dmDelete:
+        return QStringLiteral("Unable To Delete ") + name + QStringLiteral(" Record");
+    default:
+        return QString();
     }
 }
 
@@ -54,9 +82,14 @@ void connectionAction(int mode, TZtConnection &c)
         c.connectDatabase();
         break;
     case dmConnect:
-    case dmConnectAgain: c.connectDatabase(); break;
-    case dmDisconnect: c.disconnectDatabase(); break;
-    default: throw EZtError(QStringLiteral("Data mode %1 needs a data set").arg(mode));
+    case dmConnectAgain:
+        c.connectDatabase();
+        break;
+    case dmDisconnect:
+        c.disconnectDatabase();
+        break;
+    default:
+        throw EZtError(QStringLiteral("Data mode %1 needs a data set").arg(mode));
     }
 }
 
@@ -72,7 +105,9 @@ void dataSetAction(int mode, TZtDataSet &ds, const QString &name, QString &error
             throw EZtError(ds.objectName() + QStringLiteral(": no connection"));
         connectionAction(mode, *ds.connection());
         break;
-    case dmOpen: ds.open(); break;
+    case dmOpen:
+        ds.open();
+        break;
     case dmOpenNotEmpty:
         ds.open();
         if (ds.isEmpty()) {
@@ -82,23 +117,39 @@ void dataSetAction(int mode, TZtDataSet &ds, const QString &name, QString &error
             throw EZtError(errorText);
         }
         break;
-    case dmPrepare: statement(ds).prepare(); break;
-    case dmExecSql: statement(ds).execSql(); break;
+    case dmPrepare:
+        statement(ds).prepare();
+        break;
+    case dmExecSql:
+        statement(ds).execSql();
+        break;
     case dmExecSqlRequired:
         if (statement(ds).execSql() == 0)
             throw EZtError(errorText);
         break;
-    case dmEdit: ds.edit(); break;
-    case dmAppend: ds.append(); break;
-    case dmInsert: ds.insert(); break;
-    case dmPost: ds.post(); break;
-    case dmDelete: ds.deleteRecord(); break;
-    default: throw EZtError(QStringLiteral("Unknown data mode %1").arg(mode));
+    case dmEdit:
+        ds.edit();
+        break;
+    case dmAppend:
+        ds.append();
+        break;
+    case dmInsert:
+        ds.insert();
+        break;
+    case dmPost:
+        ds.post();
+        break;
+    case dmDelete:
+        ds.deleteRecord();
+        break;
+    default:
+        throw EZtError(QStringLiteral("Unknown data mode %1").arg(mode));
     }
 }
 
 // The worker of every call: act, and on failure report, retry or raise by the report mode.
-template <typename Action> bool runDataMode(int mode, const QString &name, const QString &kind, int reportMode, Action act)
+template <typename Action>
+bool runDataMode(int mode, const QString &name, const QString &kind, int reportMode, Action act)
 {
     for (;;) {
         QString errorText = preparedText(mode, name, kind);

@@ -21,8 +21,10 @@ bool isNumeric(const QVariant &v)
     case QMetaType::Float:
     case QMetaType::Bool:
     case QMetaType::Short:
-    case QMetaType::UShort: return true;
-    default: return false;
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -228,9 +230,9 @@ void TZtDataSet::deleteRecord()
 // ---------------------------------------------------------------------------------------------
 TZtTable::TZtTable(TZtConnection *connection, const QString &name, QObject *owner, const QString &tableName,
                    const QString &indexName, const QStringList &fields)
-    : TZtDataSet(connection, name, owner), m_tableName(tableName), m_indexName(indexName), m_requestedFields(fields)
-{
-}
+    : TZtDataSet(connection, name, owner), m_tableName(tableName), m_indexName(indexName),
+      m_requestedFields(fields)
+{}
 
 void TZtTable::setIndexName(const QString &indexName)
 {
@@ -267,7 +269,8 @@ void TZtTable::resolveLayout()
     if (m_keyField.isEmpty())
         fail(QStringLiteral("%1 has no primary key").arg(m_tableName));
     q.finish();
-    q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    q.prepare(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     q.addBindValue(m_tableName);
     if (q.exec() && q.next())
         m_autoKey = q.value(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
@@ -303,7 +306,8 @@ QSqlQuery &TZtTable::runSelect(QSqlQuery &scratch)
         for (const QString &f : wanted)
             columns << quoted(f);
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_tableName));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_tableName));
     if (!scratch.exec(sql))
         fail(scratch.lastError().text());
     return scratch;
@@ -343,8 +347,9 @@ bool TZtTable::seek(const QVariantList &values)
     requireActive();
     if (values.isEmpty() || values.size() > int(m_indexPos.size()))
         fail(QStringLiteral("%1: Seek needs 1 to %2 values").arg(objectName()).arg(m_indexPos.size()));
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), values,
-                                     [this](const Row &row, const QVariantList &v) { return compareToKey(row, v) < 0; });
+    const auto it =
+        std::lower_bound(m_rows.begin(), m_rows.end(), values,
+                         [this](const Row &row, const QVariantList &v) { return compareToKey(row, v) < 0; });
     if (it == m_rows.end() || compareToKey(*it, values) != 0)
         return false;
     setCurrent(int(it - m_rows.begin()));
@@ -374,8 +379,9 @@ void TZtTable::edit()
     // A no-op write takes the row's write lock now, so another user's lock shows here; inside
     // the caller's transaction the lock is held until commit.
     const QVariant key = m_rows[m_current][fieldPos(m_keyField)];
-    QSqlQuery q = execBound(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(quoted(m_tableName), quoted(m_keyField)),
-                            {key});
+    QSqlQuery q = execBound(
+        QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(quoted(m_tableName), quoted(m_keyField)),
+        {key});
     if (q.numRowsAffected() == 0)
         fail(QStringLiteral("Record was deleted by another user"));
     m_buffer = m_rows[m_current];
@@ -433,9 +439,10 @@ void TZtTable::post()
             for (const QString &n : std::as_const(names))
                 sets << n + QStringLiteral(" = ?");
             values << oldKey;
-            QSqlQuery q = execBound(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                        .arg(quoted(m_tableName), sets.join(QStringLiteral(", ")), quoted(m_keyField)),
-                                    values);
+            QSqlQuery q =
+                execBound(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                              .arg(quoted(m_tableName), sets.join(QStringLiteral(", ")), quoted(m_keyField)),
+                          values);
             if (q.numRowsAffected() == 0)
                 fail(QStringLiteral("Record was deleted by another user"));
         }
@@ -473,7 +480,8 @@ void TZtTable::deleteRecord()
     if (m_current < 0)
         fail(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
     const QVariant key = m_rows[m_current][fieldPos(m_keyField)];
-    execBound(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_tableName), quoted(m_keyField)), {key});
+    execBound(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_tableName), quoted(m_keyField)),
+              {key});
     m_state = dsBrowse;
     m_buffer.clear();
     m_modified.clear();
@@ -496,8 +504,7 @@ QSet<QString> parameterNames(const QString &sql)
 
 TZtQuery::TZtQuery(TZtConnection *connection, const QString &name, QObject *owner, const QString &sql)
     : TZtDataSet(connection, name, owner), m_sql(sql), m_sqlParams(parameterNames(sql))
-{
-}
+{}
 
 void TZtQuery::setSql(const QString &sql)
 {

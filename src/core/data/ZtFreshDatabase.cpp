@@ -25,8 +25,8 @@ class Db
 public:
     explicit Db(const QString &file)
     {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             fail();
     }
     ~Db() { sqlite3_close_v2(m_db); }
@@ -40,7 +40,8 @@ public:
     }
 
     // Inserts one row per object with every value bound as a parameter.
-    void insertAll(const char *table, const QStringList &columns, const QJsonArray &rows, const QString &stamp)
+    void insertAll(const char *table, const QStringList &columns, const QJsonArray &rows,
+                   const QString &stamp)
     {
         QStringList all = columns;
         all << QStringLiteral("CreateID") << QStringLiteral("CreateDate") << QStringLiteral("ChangeID")
@@ -59,10 +60,12 @@ public:
                     throw EZtError(QStringLiteral("%1: entry without %2").arg(QLatin1String(table), c));
                 values << o.value(c).toString().toUtf8();
             }
-            values << QByteArrayLiteral("SFI") << stamp.toUtf8() << QByteArrayLiteral("SFI") << stamp.toUtf8();
+            values << QByteArrayLiteral("SFI") << stamp.toUtf8() << QByteArrayLiteral("SFI")
+                   << stamp.toUtf8();
             sqlite3_reset(stmt);
             for (int i = 0; i < int(values.size()); ++i)
-                sqlite3_bind_text(stmt, i + 1, values[i].constData(), int(values[i].size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, i + 1, values[i].constData(), int(values[i].size()),
+                                  SQLITE_TRANSIENT);
             if (sqlite3_step(stmt) != SQLITE_DONE) {
                 sqlite3_finalize(stmt);
                 fail();
@@ -107,15 +110,16 @@ void ZtCreateFreshDatabase(const QString &fileName)
             const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
             db.exec("BEGIN");
             db.insertAll("DataIndicatorGroup",
-                         {QStringLiteral("DataTable"), QStringLiteral("DataGroup"), QStringLiteral("LabelENG"),
-                          QStringLiteral("LabelITA"), QStringLiteral("GridENG"), QStringLiteral("GridITA")},
+                         {QStringLiteral("DataTable"), QStringLiteral("DataGroup"),
+                          QStringLiteral("LabelENG"), QStringLiteral("LabelITA"), QStringLiteral("GridENG"),
+                          QStringLiteral("GridITA")},
                          dict.object().value(QStringLiteral("groups")).toArray(), stamp);
             db.insertAll("DataIndicator",
-                         {QStringLiteral("DataTable"), QStringLiteral("DataGroup"), QStringLiteral("DataField"),
-                          QStringLiteral("LabelENG"), QStringLiteral("GridENG"), QStringLiteral("HintENG"),
-                          QStringLiteral("HelpENG"), QStringLiteral("UnitENG"), QStringLiteral("LabelITA"),
-                          QStringLiteral("GridITA"), QStringLiteral("HintITA"), QStringLiteral("HelpITA"),
-                          QStringLiteral("UnitITA")},
+                         {QStringLiteral("DataTable"), QStringLiteral("DataGroup"),
+                          QStringLiteral("DataField"), QStringLiteral("LabelENG"), QStringLiteral("GridENG"),
+                          QStringLiteral("HintENG"), QStringLiteral("HelpENG"), QStringLiteral("UnitENG"),
+                          QStringLiteral("LabelITA"), QStringLiteral("GridITA"), QStringLiteral("HintITA"),
+                          QStringLiteral("HelpITA"), QStringLiteral("UnitITA")},
                          dict.object().value(QStringLiteral("indicators")).toArray(), stamp);
             db.exec("COMMIT");
             db.exec("PRAGMA journal_mode=WAL");

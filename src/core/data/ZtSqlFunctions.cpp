@@ -97,8 +97,9 @@ void ZtRegisterSqlFunctions(QSqlDatabase &db)
     sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
     if (!raw)
         throw EZtError(QStringLiteral("Database not open"));
-    const int rc = sqlite3_create_function_v2(raw, "UCase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ucase,
-                                              nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK || sqlite3_create_collation_v2(raw, "ZtText", SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK)
+    const int rc = sqlite3_create_function_v2(raw, "UCase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                              ucase, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK ||
+        sqlite3_create_collation_v2(raw, "ZtText", SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK)
         throw EZtError(QString::fromUtf8(sqlite3_errmsg(raw)));
 }

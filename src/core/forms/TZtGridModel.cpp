@@ -2,11 +2,11 @@
 
 #include "core/data/EZtDataError.h"
 
+#include <QDebug>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QDebug>
-#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -139,7 +139,8 @@ QString TZtGridModel::orderClause() const
     for (int g : m_groups)
         terms << sortExpression(g);
     for (const auto &s : m_sort)
-        terms << sortExpression(s.first) + (s.second == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+        terms << sortExpression(s.first) +
+                     (s.second == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
     terms << quoted(m_keyField);
     return terms.join(QStringLiteral(", "));
 }
@@ -157,15 +158,19 @@ QString TZtGridModel::whereClause(const Node *node, QVariantList &binds) const
         if (f.op == QLatin1String("contains") || f.op == QLatin1String("begins")) {
             parts << text + QStringLiteral(" LIKE ? ESCAPE '\\'");
             const QString escaped = likeEscaped(value.toUpper());
-            binds << (f.op == QLatin1String("contains") ? QStringLiteral("%") + escaped : escaped) + QStringLiteral("%");
+            binds << (f.op == QLatin1String("contains") ? QStringLiteral("%") + escaped : escaped) +
+                         QStringLiteral("%");
         } else if (f.op == QLatin1String("empty") || f.op == QLatin1String("notEmpty")) {
             const QString empty = QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
             parts << (f.op == QLatin1String("empty") ? empty : QStringLiteral("NOT ") + empty);
         } else {
             static const QHash<QString, QString> ops = {
-                {QStringLiteral("equals"), QStringLiteral("=")},      {QStringLiteral("notEquals"), QStringLiteral("<>")},
-                {QStringLiteral("greater"), QStringLiteral(">")},     {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
-                {QStringLiteral("less"), QStringLiteral("<")},        {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
+                {QStringLiteral("equals"), QStringLiteral("=")},
+                {QStringLiteral("notEquals"), QStringLiteral("<>")},
+                {QStringLiteral("greater"), QStringLiteral(">")},
+                {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
+                {QStringLiteral("less"), QStringLiteral("<")},
+                {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
             };
             const QString op = ops.value(f.op);
             if (op.isEmpty())
@@ -175,7 +180,8 @@ QString TZtGridModel::whereClause(const Node *node, QVariantList &binds) const
                 binds << value.toUpper();
             } else {
                 bool ok = false;
-                const double number = QLocale::c().toDouble(QString(value).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+                const double number =
+                    QLocale::c().toDouble(QString(value).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
                 parts << QStringLiteral("%1 %2 ?").arg(field, op);
                 binds << (ok ? QVariant(number) : QVariant(value));
             }
@@ -460,7 +466,9 @@ int TZtGridModel::positionInLeaf(Node *leaf, const QVariant &key) const
     descending << false;
 
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    runQuery(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(sortTerms.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
+    runQuery(q,
+             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                 .arg(sortTerms.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
              {key});
     if (!q.next())
         return -1;
@@ -500,7 +508,9 @@ QModelIndex TZtGridModel::indexOfKey(const QVariant &key)
             for (int g : m_groups)
                 fields << quoted(m_columns[g].key);
             QSqlQuery q(QSqlDatabase::database(m_connection, false));
-            runQuery(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(fields.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
+            runQuery(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(fields.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
                      {key});
             if (!q.next())
                 return {};
@@ -554,7 +564,9 @@ QModelIndex TZtGridModel::findPrefix(int column, const QString &prefix, const QM
             const QVariant fromKey = keyOf(from);
             if (afterCurrent && fromKey.isValid()) {
                 QSqlQuery v(QSqlDatabase::database(m_connection, false));
-                runQuery(v, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(terms.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
+                runQuery(v,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(terms.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
                          {fromKey});
                 if (v.next()) {
                     // At or after the current row: not strictly before it.
@@ -567,13 +579,17 @@ QModelIndex TZtGridModel::findPrefix(int column, const QString &prefix, const QM
                         }
                         conj << terms[i] + (descending[i] ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
                         binds << v.value(i);
-                        alternatives << QLatin1Char('(') + conj.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+                        alternatives << QLatin1Char('(') + conj.join(QStringLiteral(" AND ")) +
+                                            QLatin1Char(')');
                     }
-                    where += QStringLiteral(" AND NOT (") + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+                    where += QStringLiteral(" AND NOT (") + alternatives.join(QStringLiteral(" OR ")) +
+                             QLatin1Char(')');
                 }
             }
             QSqlQuery q(QSqlDatabase::database(m_connection, false));
-            runQuery(q, QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1").arg(quoted(m_keyField), quoted(m_table), where, orderClause()),
+            runQuery(q,
+                     QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
+                         .arg(quoted(m_keyField), quoted(m_table), where, orderClause()),
                      binds);
             return q.next() ? q.value(0) : QVariant();
         };
@@ -604,9 +620,12 @@ QModelIndex TZtGridModel::firstDataRow()
 TZtFilterCriterion TZtGridModel::criterionFromText(const QString &column, const QString &text)
 {
     static const QList<QPair<QString, QString>> prefixes = {
-        {QStringLiteral(">="), QStringLiteral("greaterOrEqual")}, {QStringLiteral("<="), QStringLiteral("lessOrEqual")},
-        {QStringLiteral("<>"), QStringLiteral("notEquals")},      {QStringLiteral(">"), QStringLiteral("greater")},
-        {QStringLiteral("<"), QStringLiteral("less")},            {QStringLiteral("="), QStringLiteral("equals")},
+        {QStringLiteral(">="), QStringLiteral("greaterOrEqual")},
+        {QStringLiteral("<="), QStringLiteral("lessOrEqual")},
+        {QStringLiteral("<>"), QStringLiteral("notEquals")},
+        {QStringLiteral(">"), QStringLiteral("greater")},
+        {QStringLiteral("<"), QStringLiteral("less")},
+        {QStringLiteral("="), QStringLiteral("equals")},
     };
     const QString t = text.trimmed();
     for (const auto &p : prefixes)

@@ -12,9 +12,11 @@
 struct TZtGridColumn
 {
     TZtGridColumn() = default;
-    TZtGridColumn(const QString &k, const QString &c = {}, bool text = true) : key(k), caption(c), textual(text) {}
+    TZtGridColumn(const QString &k, const QString &c = {}, bool text = true)
+        : key(k), caption(c), textual(text)
+    {}
 
-    QString key;      // the field; also the column's key in saved layouts and filters
+    QString key; // the field; also the column's key in saved layouts and filters
     QString caption;
     bool textual = true; // compared and sorted as text, without regard to case
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -89,7 +91,7 @@ public:
 
 private:
     struct Node;
-    Node *nodeOf(const QModelIndex &index) const;     // the node an index (group row) stands for
+    Node *nodeOf(const QModelIndex &index) const; // the node an index (group row) stands for
     Node *parentNodeOf(const QModelIndex &index) const;
     bool holdsGroups(const Node *node) const;
     void loadGroups(Node *node) const;

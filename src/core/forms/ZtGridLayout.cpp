@@ -14,7 +14,8 @@ QString TZtGridLayout::toJson() const
                                 {QStringLiteral("width"), c.width}});
     QJsonArray sortArray;
     for (const auto &s : sort)
-        sortArray.append(QJsonObject{{QStringLiteral("key"), s.first}, {QStringLiteral("descending"), s.second}});
+        sortArray.append(
+            QJsonObject{{QStringLiteral("key"), s.first}, {QStringLiteral("descending"), s.second}});
     QJsonObject o{{QStringLiteral("columns"), cols},
                   {QStringLiteral("sort"), sortArray},
                   {QStringLiteral("groups"), QJsonArray::fromStringList(groups)},
@@ -29,12 +30,14 @@ TZtGridLayout TZtGridLayout::fromJson(const QString &json)
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
     for (const QJsonValue &v : o.value(QStringLiteral("columns")).toArray()) {
         const QJsonObject c = v.toObject();
-        layout.columns << Column{c.value(QStringLiteral("key")).toString(), c.value(QStringLiteral("visible")).toBool(true),
-                                 c.value(QStringLiteral("position")).toInt(), c.value(QStringLiteral("width")).toInt()};
+        layout.columns << Column{
+            c.value(QStringLiteral("key")).toString(), c.value(QStringLiteral("visible")).toBool(true),
+            c.value(QStringLiteral("position")).toInt(), c.value(QStringLiteral("width")).toInt()};
     }
     for (const QJsonValue &v : o.value(QStringLiteral("sort")).toArray()) {
         const QJsonObject s = v.toObject();
-        layout.sort << qMakePair(s.value(QStringLiteral("key")).toString(), s.value(QStringLiteral("descending")).toBool());
+        layout.sort << qMakePair(s.value(QStringLiteral("key")).toString(),
+                                 s.value(QStringLiteral("descending")).toBool());
     }
     for (const QJsonValue &v : o.value(QStringLiteral("groups")).toArray())
         layout.groups << v.toString();
@@ -50,7 +53,8 @@ QString ZtGridFilterToJson(const QList<TZtFilterCriterion> &criteria)
         list.append(QJsonObject{{QStringLiteral("column"), c.column},
                                 {QStringLiteral("operator"), c.op},
                                 {QStringLiteral("value"), c.value}});
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("criteria"), list}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("criteria"), list}}).toJson(QJsonDocument::Compact));
 }
 
 QList<TZtFilterCriterion> ZtGridFilterFromJson(const QString &json)

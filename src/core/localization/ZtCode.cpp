@@ -1,7 +1,7 @@
 #include "core/localization/ZtCode.h"
 
-#include "core/data/EZtDataError.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
 
 #include <QHash>
 #include <array>
@@ -125,11 +125,9 @@ const TZtCodeRow kInterfaceStyle[] = {
 };
 
 const TZtCodeRow kMenuStyle[] = {
-    {"1", "Flat Blue", "Blu 2D"},         {"2", "Flat Olive", "Verde 2D"},
-    {"3", "Flat Silver", "Argento 2D"},   {"4", "3D Luna", "Luna 3D"},
-    {"5", "3D Obsidian", "Obsidian 3D"},  {"6", "3D Silver", "Argento 3D"},
-    {"7", "Style XP", "Win XP"},          {"8", "Style Vista", "Win Vista"},
-    {"9", "Style Whidbey", "Whidbey"},
+    {"1", "Flat Blue", "Blu 2D"}, {"2", "Flat Olive", "Verde 2D"},     {"3", "Flat Silver", "Argento 2D"},
+    {"4", "3D Luna", "Luna 3D"},  {"5", "3D Obsidian", "Obsidian 3D"}, {"6", "3D Silver", "Argento 3D"},
+    {"7", "Style XP", "Win XP"},  {"8", "Style Vista", "Win Vista"},   {"9", "Style Whidbey", "Whidbey"},
 };
 
 const TZtCodeRow kSplitterStyle[] = {
@@ -145,36 +143,48 @@ const TZtCodeRow kValMessages[] = {
     {"vmRequiredField", "Is A Required Field", "è un campo richiesto"},
     {"vmRequiredWarning", "Should Be Entered", "deve essere inserito"},
     {"vmRequiresSelection", "Requires A Selection", "richiede una selezione"},
-    {"vmRequiredRelated", "Is Required When Related Fields Are Full", "è richiesto quando i campi correlati sono valorizzati"},
+    {"vmRequiredRelated", "Is Required When Related Fields Are Full",
+     "è richiesto quando i campi correlati sono valorizzati"},
     {"vmRecordNotFound", "Entered Not Found", "non trovato"},
     {"vmFieldIncomplete", "Is Incomplete", "è incompleto"},
-    {"vmAlphaNumUnderOnly", "May Contain A-Z, 0-9 Or Underscores ONLY", "può contenere SOLO lettere [A-Z], numeri [0-9] o trattini [_]"},
-    {"vmAlphaNumWithOther", "May Contain A-Z, 0-9, Space, Period, Dash Or Underscore ONLY", "può contenere SOLO lettere [A-Z], numeri [0-9], spazio [ ], punto [.] o trattini [-_] "},
-    {"vmAlphaNumMustStart", "Must Start With A Letter Or Number", "deve iniziare con una lettera o un numero"},
+    {"vmAlphaNumUnderOnly", "May Contain A-Z, 0-9 Or Underscores ONLY",
+     "può contenere SOLO lettere [A-Z], numeri [0-9] o trattini [_]"},
+    {"vmAlphaNumWithOther", "May Contain A-Z, 0-9, Space, Period, Dash Or Underscore ONLY",
+     "può contenere SOLO lettere [A-Z], numeri [0-9], spazio [ ], punto [.] o trattini [-_] "},
+    {"vmAlphaNumMustStart", "Must Start With A Letter Or Number",
+     "deve iniziare con una lettera o un numero"},
     {"vmNoSpaces", "May Not Contain Spaces", "non può contenere spazi"},
     {"vmMustExceedZero", "Must Be Greater Than Zero", "dev'essere maggiore di zero"},
     {"vmNoNegative", "May Not Be Negative", "non può essere negativo"},
     {"vmExceedsMax", "Exceeds Maximum Allowed Value", "eccede il valore massimo consentito"},
     {"vmNegWarning", "Should Not Be Negative", "non dovrebbe essere negativo"},
     {"vmAlreadyExists", "Already Exists - MUST Be Unique", "esiste già - DEVE essere unico"},
-    {"vmNoFillChars", "May Not Be Filled With The Same Repeated Character", "non può essere riempito con lo stesso carattere ripetuto"},
+    {"vmNoFillChars", "May Not Be Filled With The Same Repeated Character",
+     "non può essere riempito con lo stesso carattere ripetuto"},
     {"vmGeoRangeLatitude", "Must Be Between -90 And +90", "deve essere tra -90 e +90"},
     {"vmGeoRangeLongitude", "Must Be Between -180 And +180", "deve essere tra -180 e +180"},
     {"vmGeoRangeMinutes", "Must Be Between 0 And 59", "deve essere tra 0 e 59"},
     {"vmGeoRangeSeconds", "Must Be Between 0 And 59", "deve essere tra 0 e 59"},
-    {"vmSurveyFormNumberExists", "Already Exists - MUST Be Unique When Combined With \"Survey Form Number\"", "esiste già - DEVE essere un valore unico in combinazione con \"Numero scheda di rilevazione\""},
-    {"vmPercentFormat9d99", "Numeric Format Not Valid - Exceeds Maximum Digits/Precision Of \"9.99\"", "formato numerico non valido - eccede in posizioni decimali [9,99]"},
+    {"vmSurveyFormNumberExists", "Already Exists - MUST Be Unique When Combined With \"Survey Form Number\"",
+     "esiste già - DEVE essere un valore unico in combinazione con \"Numero scheda di rilevazione\""},
+    {"vmPercentFormat9d99", "Numeric Format Not Valid - Exceeds Maximum Digits/Precision Of \"9.99\"",
+     "formato numerico non valido - eccede in posizioni decimali [9,99]"},
     {"vmPercentMaxRange", "May Not Exceed 1.00", "Non può superare 1,00"},
-    {"vmPercentIncrement05", "Percent May Not Be In Increments Smaller Than .05", "La percentuale non può essere inserita con incrementi inferiori a 0,05 [5%]"},
+    {"vmPercentIncrement05", "Percent May Not Be In Increments Smaller Than .05",
+     "La percentuale non può essere inserita con incrementi inferiori a 0,05 [5%]"},
     {"vmIntRange0Thru3", "Must Be Between 0 And 3", "deve essere tra 0 e 3"},
     {"vmIntRange0Thru5", "Must Be Between 0 And 5", "deve essere tra 0 e 5"},
     {"vm2State", "Allowed Values Are 1 (Yes) And 0 (No)", "i valori consentiti sono 1 (Sì) e 0 (No)"},
-    {"vm3State", "Allowed Values Are 0 (Absent), 0.5 (Discontinuous) And 1 (Continuous)", "i valori consentiti sono 0 [assente]; 0,5 [discontinuo]; 1 [continuo]"},
-    {"vm3StateTipol", "Allowed Values Are 0 (Uncultivated), 0.5 (Sparse Urban) And 1 (Urbanized)", "i valori consentiti sono 0 [incolto]; 0.5 [urbanizzazione rada]; 1 [area urbanizzata]"},
+    {"vm3State", "Allowed Values Are 0 (Absent), 0.5 (Discontinuous) And 1 (Continuous)",
+     "i valori consentiti sono 0 [assente]; 0,5 [discontinuo]; 1 [continuo]"},
+    {"vm3StateTipol", "Allowed Values Are 0 (Uncultivated), 0.5 (Sparse Urban) And 1 (Urbanized)",
+     "i valori consentiti sono 0 [incolto]; 0.5 [urbanizzazione rada]; 1 [area urbanizzata]"},
     {"vmFontSizeRange", "Must Be Between 6 And 22", "deve essere tra 6 e 22"},
-    {"vmUniqueWithinGrid", "Already Exists - MUST Be Unique Within Related \"Grid Form Name\"", "esiste già - DEVE essere unico nella tabella"},
+    {"vmUniqueWithinGrid", "Already Exists - MUST Be Unique Within Related \"Grid Form Name\"",
+     "esiste già - DEVE essere unico nella tabella"},
     {"vmGmapsUnableToSave", "Unable to save Google Map", "Impossibile salvare la cartina di Google Maps"},
-    {"vmSumNotToBeGreaterThan1", "The sum of all the field in this section must not be grater than 1", "La somma dei campi di questa sezione non deve eccedere 1"},
+    {"vmSumNotToBeGreaterThan1", "The sum of all the field in this section must not be grater than 1",
+     "La somma dei campi di questa sezione non deve eccedere 1"},
 };
 
 const TZtCodeRow kValWarnMode[] = {
@@ -195,43 +205,62 @@ template <std::size_t N> std::span<const TZtCodeRow> rows(const TZtCodeRow (&a)[
 std::span<const TZtCodeRow> tableRows(TZtCode table)
 {
     switch (table) {
-    case ZtCode_DATA_TABLE: return rows(kDataTable);
-    case ZtCode_DATA_SECTION: return rows(kDataSection);
-    case ZtCode_DATA_GROUP_ALL: return rows(kDataGroupAll);
-    case ZtCode_DATA_GROUP_LAKE: return rows(kDataGroupLake);
-    case ZtCode_DATA_GROUP_SHORE: return rows(kDataGroupShore);
-    case ZtCode_DATA_GROUP_SURVEY: return rows(kDataGroupSurvey);
-    case ZtCode_DATA_FIELD: return {kZtCodeDataField, kZtCodeDataFieldCount};
-    case ZtCode_DATE_ORDER: return rows(kDateOrder);
-    case ZtCode_GEOCODE_ALL: return rows(kGeocodeAll);
-    case ZtCode_GEOCODE_LATITUDE: return rows(kGeocodeLatitude);
-    case ZtCode_GEOCODE_LONGITUDE: return rows(kGeocodeLongitude);
-    case ZtCode_INTERFACE_LANGUAGE: return rows(kInterfaceLanguage);
-    case ZtCode_INTERFACE_STYLE: return rows(kInterfaceStyle);
-    case ZtCode_MENU_STYLE: return rows(kMenuStyle);
-    case ZtCode_SPLITTER_STYLE: return rows(kSplitterStyle);
-    case ZtCode_UI_LOCALIZER: return {kZtCodeUiLocalizer, kZtCodeUiLocalizerCount};
-    case ZtCode_VAL_MESSAGES: return rows(kValMessages);
-    case ZtCode_VAL_WARN_MODE: return rows(kValWarnMode);
-    case ZtCode_YES_NO_IND: return rows(kYesNoInd);
+    case ZtCode_DATA_TABLE:
+        return rows(kDataTable);
+    case ZtCode_DATA_SECTION:
+        return rows(kDataSection);
+    case ZtCode_DATA_GROUP_ALL:
+        return rows(kDataGroupAll);
+    case ZtCode_DATA_GROUP_LAKE:
+        return rows(kDataGroupLake);
+    case ZtCode_DATA_GROUP_SHORE:
+        return rows(kDataGroupShore);
+    case ZtCode_DATA_GROUP_SURVEY:
+        return rows(kDataGroupSurvey);
+    case ZtCode_DATA_FIELD:
+        return {kZtCodeDataField, kZtCodeDataFieldCount};
+    case ZtCode_DATE_ORDER:
+        return rows(kDateOrder);
+    case ZtCode_GEOCODE_ALL:
+        return rows(kGeocodeAll);
+    case ZtCode_GEOCODE_LATITUDE:
+        return rows(kGeocodeLatitude);
+    case ZtCode_GEOCODE_LONGITUDE:
+        return rows(kGeocodeLongitude);
+    case ZtCode_INTERFACE_LANGUAGE:
+        return rows(kInterfaceLanguage);
+    case ZtCode_INTERFACE_STYLE:
+        return rows(kInterfaceStyle);
+    case ZtCode_MENU_STYLE:
+        return rows(kMenuStyle);
+    case ZtCode_SPLITTER_STYLE:
+        return rows(kSplitterStyle);
+    case ZtCode_UI_LOCALIZER:
+        return {kZtCodeUiLocalizer, kZtCodeUiLocalizerCount};
+    case ZtCode_VAL_MESSAGES:
+        return rows(kValMessages);
+    case ZtCode_VAL_WARN_MODE:
+        return rows(kValWarnMode);
+    case ZtCode_YES_NO_IND:
+        return rows(kYesNoInd);
     }
     return {};
 }
 
 const char *const kTableNames[ZtCodeTableCount] = {
-    "ZtCode_DATA_TABLE",         "ZtCode_DATA_SECTION",       "ZtCode_DATA_GROUP_ALL",
-    "ZtCode_DATA_GROUP_LAKE",    "ZtCode_DATA_GROUP_SHORE",   "ZtCode_DATA_GROUP_SURVEY",
-    "ZtCode_DATA_FIELD",         "ZtCode_DATE_ORDER",         "ZtCode_GEOCODE_ALL",
-    "ZtCode_GEOCODE_LATITUDE",   "ZtCode_GEOCODE_LONGITUDE",  "ZtCode_INTERFACE_LANGUAGE",
-    "ZtCode_INTERFACE_STYLE",    "ZtCode_MENU_STYLE",         "ZtCode_SPLITTER_STYLE",
-    "ZtCode_UI_LOCALIZER",       "ZtCode_VAL_MESSAGES",       "ZtCode_VAL_WARN_MODE",
+    "ZtCode_DATA_TABLE",       "ZtCode_DATA_SECTION",      "ZtCode_DATA_GROUP_ALL",
+    "ZtCode_DATA_GROUP_LAKE",  "ZtCode_DATA_GROUP_SHORE",  "ZtCode_DATA_GROUP_SURVEY",
+    "ZtCode_DATA_FIELD",       "ZtCode_DATE_ORDER",        "ZtCode_GEOCODE_ALL",
+    "ZtCode_GEOCODE_LATITUDE", "ZtCode_GEOCODE_LONGITUDE", "ZtCode_INTERFACE_LANGUAGE",
+    "ZtCode_INTERFACE_STYLE",  "ZtCode_MENU_STYLE",        "ZtCode_SPLITTER_STYLE",
+    "ZtCode_UI_LOCALIZER",     "ZtCode_VAL_MESSAGES",      "ZtCode_VAL_WARN_MODE",
     "ZtCode_YES_NO_IND",
 };
 
 [[noreturn]] void failNotIn(TZtCode table, const char *routine)
 {
-    throw EZtError(QStringLiteral("ZtCode \"%1\" Not In \"%2\"")
-                       .arg(ZtCodeName(table), QString::fromLatin1(routine)));
+    throw EZtError(
+        QStringLiteral("ZtCode \"%1\" Not In \"%2\"").arg(ZtCodeName(table), QString::fromLatin1(routine)));
 }
 
 QString rowText(const TZtCodeRow &row, int column)
@@ -282,8 +311,10 @@ bool ZtCodeIsBilingual(TZtCode table)
     case ZtCode_DATA_GROUP_LAKE:
     case ZtCode_DATA_GROUP_SHORE:
     case ZtCode_DATA_GROUP_SURVEY:
-    case ZtCode_DATA_FIELD: return false;
-    default: return ZtCodeIsValid(table);
+    case ZtCode_DATA_FIELD:
+        return false;
+    default:
+        return ZtCodeIsValid(table);
     }
 }
 

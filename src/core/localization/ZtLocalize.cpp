@@ -1,10 +1,10 @@
 #include "core/localization/ZtLocalize.h"
 
+#include "core/app/ZtConvert.h"
+#include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
-#include "core/app/ZtConvert.h"
 #include "core/data/ZtDataSet.h"
-#include "core/app/ZtSession.h"
 #include "core/localization/ZtCode.h"
 
 QString ZtFormat(const QString &format, const QVariantList &arguments)
@@ -29,7 +29,8 @@ QString ZtFormat(const QString &format, const QVariantList &arguments)
             bool ok = false;
             const qlonglong n = arg.toLongLong(&ok);
             if (!ok)
-                throw EZtError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
+                throw EZtError(
+                    QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
             out += QString::number(n);
         } else {
             out += arg.toString();
@@ -66,7 +67,8 @@ QString ZtLocalizeValidMessage(TValidMessage message)
     const QString name = ZtValidMessageName(message);
     const QString text = ZtCodeToDesc(ZtCode_VAL_MESSAGES, name, 1, zdEmpty);
     if (text.isEmpty())
-        throw EZtError(QStringLiteral("Code (") + name + QStringLiteral(") Not Found In ZtLocalizeValidMessage!"));
+        throw EZtError(QStringLiteral("Code (") + name +
+                       QStringLiteral(") Not Found In ZtLocalizeValidMessage!"));
     return text;
 }
 
@@ -91,7 +93,8 @@ TZtTable *seekDictionary(bool group, const QString &code)
     if (group)
         throw EZtError(QStringLiteral("Group Code (") + code +
                        QStringLiteral(") Not Found In ZtLocalizeLoadGroupControls!"));
-    throw EZtError(QStringLiteral("Field Code (") + code + QStringLiteral(") Not Found In ZtLocalizeLoadFieldControls!"));
+    throw EZtError(QStringLiteral("Field Code (") + code +
+                   QStringLiteral(") Not Found In ZtLocalizeLoadFieldControls!"));
 }
 
 QString languageField(TZtTable *t, const char *stem)
@@ -110,8 +113,8 @@ QString ZtLocalizeGroupLabel(const QString &groupCode)
 TZtIndicatorTexts ZtLocalizeFieldTexts(const QString &fieldCode)
 {
     TZtTable *t = seekDictionary(false, fieldCode);
-    return {languageField(t, "Label"), languageField(t, "Grid"), languageField(t, "Hint"), languageField(t, "Help"),
-            languageField(t, "Unit")};
+    return {languageField(t, "Label"), languageField(t, "Grid"), languageField(t, "Hint"),
+            languageField(t, "Help"), languageField(t, "Unit")};
 }
 
 QString ZtLocalizeFieldLabel(const QString &fieldCode)

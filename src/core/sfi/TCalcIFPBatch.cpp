@@ -1,11 +1,11 @@
 #include "core/sfi/TCalcIFPBatch.h"
 
+#include "core/app/ZtMessages.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
-#include "core/app/ZtMessages.h"
 #include "core/sfi/TIFPTree.h"
 
 #include <QSqlDriver>

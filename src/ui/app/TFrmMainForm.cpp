@@ -1,24 +1,24 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/ZtFonts.h"
 
-#include "core/data/EZtDataError.h"
-#include "core/data/TFrmMainDataModule.h"
 #include "core/app/ZtAppFolders.h"
 #include "core/app/ZtConvert.h"
-#include "core/data/ZtDataAccess.h"
 #include "core/app/ZtDatabaseBackup.h"
-#include "core/data/ZtConnection.h"
-#include "ui/app/ZtMenuCommands.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/forms/ZtFormSettings.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/app/ZtMenuCommands.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TFrmHelpAboutViewDialog.h"
 #include "ui/forms/TFrmStandardDbErrorDialog.h"
 #include "ui/forms/TFrmStandardMessageDialog.h"
-#include "core/forms/ZtFormSettings.h"
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/forms/ZtLaunch.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/settings/ZtSettingsCommands.h"
 #include "ui/sfi/TFrmCalcIFPBatchForm.h"
@@ -35,8 +35,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStyle>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -167,17 +167,25 @@ void TFrmMainForm::buildStatusArea(QWidget *host)
 void TFrmMainForm::buildMenu()
 {
     const std::initializer_list<MenuDef> menus = {
-        {"BarFile", "1002", "1003",
+        {"BarFile",
+         "1002",
+         "1003",
          {{"ItmFileBackup", "&Backup", nullptr, true, kNoKey, false},
           {"ItmFileExit", "1004", "1005", false, kNoKey, true}}},
-        {"BarEdit", "1006", "1007",
+        {"BarEdit",
+         "1006",
+         "1007",
          {{"ItmEditCut", "1008", "1009", false, QKeySequence::Cut, false},
           {"ItmEditCopy", "1010", "1011", false, QKeySequence::Copy, false},
           {"ItmEditPaste", "1012", "1013", false, QKeySequence::Paste, false}}},
-        {"BarLake", "1014", "1015",
+        {"BarLake",
+         "1014",
+         "1015",
          {{"ItmLakeBrowser", "1016", "1017", false, kNoKey, false},
           {"ItmLakeData", "1018", "1019", false, kNoKey, false}}},
-        {"BarData", "1070", "1071",
+        {"BarData",
+         "1070",
+         "1071",
          {{"ItmLakeSources", "1020", "1021", false, kNoKey, false},
           {"ItmLakeIden", "1022", "1023", false, kNoKey, false},
           {"ItmLakeIdenCountry", "1024", "1025", false, kNoKey, false},
@@ -198,15 +206,21 @@ void TFrmMainForm::buildMenu()
           kSub,
           {"ItmDataGroups", "1054", "1055", false, kNoKey, true},
           {"ItmDataIndicators", "1056", "1057", false, kNoKey, false}}},
-        {"BarSetup", "1048", "1049",
+        {"BarSetup",
+         "1048",
+         "1049",
          {{"ItmUserPrefs", "1050", "1051", false, kNoKey, false},
           {"ItmSysProperties", "1052", "1053", false, kNoKey, false},
           {"ItmBatchSFICalc", "3002", "3001", false, kNoKey, true}}},
-        {"BarWindow", "1058", "1059",
+        {"BarWindow",
+         "1058",
+         "1059",
          {{"ItmWindowCascade", "1060", "1061", false, kNoKey, false},
           {"ItmWindowTile", "1062", "1063", false, kNoKey, false},
           {"ItmWindowMinimizeAll", "1064", "1065", false, kNoKey, false}}},
-        {"BarHelp", "1066", "1067",
+        {"BarHelp",
+         "1066",
+         "1067",
          {{"ItmHelpMan", "Help manual", nullptr, true, kNoKey, false},
           {"ItmHelpAbout", "1068", "1069", false, kNoKey, true}}},
     };
@@ -341,8 +355,8 @@ void TFrmMainForm::editCommand(const char *slot)
     QWidget *focus = QApplication::focusWidget();
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus))
         focus = spin->findChild<QLineEdit *>();
-    if (focus && focus->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(
-                     QByteArray(slot) + "()")) >= 0)
+    if (focus &&
+        focus->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(QByteArray(slot) + "()")) >= 0)
         QMetaObject::invokeMethod(focus, slot);
 }
 
@@ -380,7 +394,8 @@ QString TFrmMainForm::errorLine() const
 
 void TFrmMainForm::WriteDateLine()
 {
-    PnlDateLine->setText(ZtFormatDateTime(ZtDateTimeFormat(ZtSystem().DateOrder, 2, 0), m_systemDate.startOfDay()));
+    PnlDateLine->setText(
+        ZtFormatDateTime(ZtDateTimeFormat(ZtSystem().DateOrder, 2, 0), m_systemDate.startOfDay()));
 }
 
 void TFrmMainForm::LocalizeFrame()
@@ -414,7 +429,8 @@ QMdiSubWindow *TFrmMainForm::addMdiChild(QWidget *window)
     const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
     sub->resize(designed + QSize(2 * border, title + border));
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { ApplyMenuRule(); }); });
+    connect(sub, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, [this] { ApplyMenuRule(); }); });
     ApplyMenuRule();
     return sub;
 }
@@ -431,7 +447,8 @@ void TFrmMainForm::FitLakeBrowser()
         return;
     const QRect client = clientRect();
     const int width = client.width() - 4;
-    m_lakeBrowser->setGeometry((client.width() - width) / 2 - 2, 0, width, client.height() - statusAreaHeight() - 4);
+    m_lakeBrowser->setGeometry((client.width() - width) / 2 - 2, 0, width,
+                               client.height() - statusAreaHeight() - 4);
 }
 
 void TFrmMainForm::resizeEvent(QResizeEvent *event)
@@ -535,7 +552,8 @@ void TFrmMainForm::restoreOwnSettings()
         return;
     }
     showNormal();
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    const QRect screen =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     int h = height();
     int w = width();
     if (screen.height() < s->Height)

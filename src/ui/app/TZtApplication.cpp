@@ -1,8 +1,8 @@
 #include "ui/app/TZtApplication.h"
 
-#include "core/data/EZtDataError.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
 
 #include <QStyleFactory>
 

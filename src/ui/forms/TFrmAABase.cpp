@@ -1,20 +1,20 @@
 #include "ui/forms/TFrmAABase.h"
 
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtSession.h"
 #include "core/forms/ZtFormSettings.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include "core/app/ZtMessages.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace {
 bool g_openingCancelled = false;
@@ -33,10 +33,10 @@ QList<QPointer<TFrmAABase>> &registry()
 }
 } // namespace
 
-TFrmAABase::TFrmAABase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
-                       int value)
-    : QWidget(nullptr), OpenerCallback(std::move(callback)), RequestedMode(accessMode), ResultingMode(accessMode),
-      RecordId(recordId), Value(value), ParentKey(parentKey), m_owner(owner)
+TFrmAABase::TFrmAABase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
+                       int parentKey, int value)
+    : QWidget(nullptr), OpenerCallback(std::move(callback)), RequestedMode(accessMode),
+      ResultingMode(accessMode), RecordId(recordId), Value(value), ParentKey(parentKey), m_owner(owner)
 {
     g_openingCancelled = false;
     setAttribute(Qt::WA_DeleteOnClose);
@@ -234,7 +234,8 @@ void TFrmAABase::makeDialog()
     m_dialog = true;
     // A window of its own, freed by whoever ran it.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setParent(m_owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setParent(m_owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 void TFrmAABase::setModalHook(ModalHook hook)

@@ -21,7 +21,8 @@ class TFrmAABase : public QWidget
 {
     Q_OBJECT
 public:
-    TFrmAABase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey, int value);
+    TFrmAABase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
+               int value);
     ~TFrmAABase() override;
 
     TZtOpenerCallback OpenerCallback;

@@ -1,18 +1,18 @@
 #include "ui/forms/TFrmAEditBase.h"
 
-#include "core/data/EZtDataError.h"
-#include "core/data/TFrmMainDataModule.h"
-#include "ui/app/TFrmMainForm.h"
-#include "core/data/ZtConnection.h"
 #include "core/app/ZtConvert.h"
-#include "core/data/ZtDataAccess.h"
-#include "core/data/ZtDataSet.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
 #include "ui/forms/ZtToggleControl.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QAbstractSpinBox>
@@ -162,8 +162,8 @@ int TFrmAEditBase::addField(QLabel *label, QWidget *control, const QString &fiel
     return int(m_fields.size()) - 1;
 }
 
-void TFrmAEditBase::setUnique(int field, const QString &sql, const QString &param, const QVariantMap &moreParams,
-                              TValidMessage message)
+void TFrmAEditBase::setUnique(int field, const QString &sql, const QString &param,
+                              const QVariantMap &moreParams, TValidMessage message)
 {
     Field &f = m_fields[std::size_t(field)];
     f.dupeSql = sql;
@@ -244,14 +244,14 @@ void TFrmAEditBase::MarkCancelled()
 
 void TFrmAEditBase::FormLocalizeControls()
 {
-    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0020")), ZtLocalizeControl(QStringLiteral("0021")), nullptr,
-                        nullptr, BtnSave);
-    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0022")), ZtLocalizeControl(QStringLiteral("0023")), nullptr,
-                        nullptr, BtnCancel);
-    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0024")), ZtLocalizeControl(QStringLiteral("0025")), nullptr,
-                        nullptr, BtnDelete);
-    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0026")), ZtLocalizeControl(QStringLiteral("0027")), nullptr,
-                        nullptr, BtnClose);
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0020")), ZtLocalizeControl(QStringLiteral("0021")),
+                        nullptr, nullptr, BtnSave);
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0022")), ZtLocalizeControl(QStringLiteral("0023")),
+                        nullptr, nullptr, BtnCancel);
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0024")), ZtLocalizeControl(QStringLiteral("0025")),
+                        nullptr, nullptr, BtnDelete);
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("0026")), ZtLocalizeControl(QStringLiteral("0027")),
+                        nullptr, nullptr, BtnClose);
     LblCreate->setText(ZtLocalizeControl(QStringLiteral("0028")));
     LblChange->setText(ZtLocalizeControl(QStringLiteral("002B")));
     if (!m_entityTitleCode.isEmpty() && RequestedMode >= faView && RequestedMode <= faCalc)
@@ -259,18 +259,18 @@ void TFrmAEditBase::FormLocalizeControls()
                            ZtLocalizeControl(m_entityTitleCode));
 }
 
-void TFrmAEditBase::ShowAuditInfo(const QString &createId, const QString &changeId, const QDateTime &changeDate,
-                                  const QDateTime &createDate)
+void TFrmAEditBase::ShowAuditInfo(const QString &createId, const QString &changeId,
+                                  const QDateTime &changeDate, const QDateTime &createDate)
 {
     const TZtDateOrder order = ZtSystem().DateOrder;
-    auto fill = [order](QLabel *id, QLabel *date, const QString &user, const QDateTime &when, const char *byCode,
-                        const char *onCode) {
+    auto fill = [order](QLabel *id, QLabel *date, const QString &user, const QDateTime &when,
+                        const char *byCode, const char *onCode) {
         if (user.isEmpty())
             return;
         id->setText(user);
         date->setText(ZtFormatDateTime(ZtDateTimeFormat(order, 1, 0), when));
-        const QString hint = ZtLocalizeControl(QLatin1String(byCode)) + QLatin1Char(' ') + user + QLatin1Char(' ') +
-                             ZtLocalizeControl(QLatin1String(onCode)) + QLatin1Char(' ') +
+        const QString hint = ZtLocalizeControl(QLatin1String(byCode)) + QLatin1Char(' ') + user +
+                             QLatin1Char(' ') + ZtLocalizeControl(QLatin1String(onCode)) + QLatin1Char(' ') +
                              ZtFormatDateTime(ZtDateTimeFormat(order, 3, 2), when);
         ZtSetHint(id, hint);
         ZtSetHint(date, hint);
@@ -399,7 +399,8 @@ void TFrmAEditBase::LoadRecord(const QString &caption)
     } catch (const EZtError &e) {
         Failed = true;
         ResultingMode = faFailed;
-        ZtMessageDlg(mtError, {mbCancel}, e.message() + QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0017")));
+        ZtMessageDlg(mtError, {mbCancel},
+                     e.message() + QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0017")));
     }
     if (Failed) {
         setEnabled(true);
@@ -445,7 +446,8 @@ void TFrmAEditBase::CheckField(int index)
         for (auto it = f.dupeParams.constBegin(); it != f.dupeParams.constEnd(); ++it)
             q.setParam(it.key(), it.value());
         ZtDataQuery(dmOpen,
-                    ZtLocalizeControl(QStringLiteral("0019")) + ZtQuotedStr(ZtShortHint(ZtLongHint(ZtHint(f.control)))),
+                    ZtLocalizeControl(QStringLiteral("0019")) +
+                        ZtQuotedStr(ZtShortHint(ZtLongHint(ZtHint(f.control)))),
                     q, rmDialogRaise);
         const int count = ZtFieldToInt(q.value(QStringLiteral("DupeCount")));
         ZtDataClose(q);
@@ -557,7 +559,8 @@ void TFrmAEditBase::BtnDeleteClick()
             return;
         }
     }
-    const int answer = ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0011")));
+    const int answer =
+        ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0011")));
     if (answer == mrYes)
         SaveRecord(true);
     else if (answer == mrNo)
@@ -571,7 +574,8 @@ bool TFrmAEditBase::canClose()
 {
     if (Failed || Saved || !Ready || !Changed || (RequestedMode != faNew && RequestedMode != faModify))
         return true;
-    const int answer = ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0010")));
+    const int answer =
+        ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0010")));
     if (answer == mrNo) {
         MarkCancelled();
         return true;
@@ -607,7 +611,8 @@ void TFrmAEditBase::showEvent(QShowEvent *event)
 void TFrmAEditBase::keyPressEvent(QKeyEvent *event)
 {
     // Enter moves to the next field, except inside a memo.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
         QWidget *focus = focusWidget();
         if (!qobject_cast<QPlainTextEdit *>(focus) && !qobject_cast<QTextEdit *>(focus)) {
             focusNextChild();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/localization/TValidMessage.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TSSComponents.h"
-#include "core/localization/TValidMessage.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -33,10 +33,10 @@ public:
     {
         QPointer<QLabel> label;
         QPointer<QWidget> control;
-        QString name;          // table field
+        QString name; // table field
         bool required = false;
         bool upperCase = false;
-        QString dupeSql;       // count of other rows with the same value (:A<param>, :APk)
+        QString dupeSql; // count of other rows with the same value (:A<param>, :APk)
         QString dupeParam;
         QVariantMap dupeParams; // further fixed parameters of the count
         TValidMessage dupeMessage = vmAlreadyExists;
@@ -156,8 +156,8 @@ class TFrmAEditBaseDialog : public TFrmAEditBase
 {
     Q_OBJECT
 public:
-    TFrmAEditBaseDialog(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
-                        int value)
+    TFrmAEditBaseDialog(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
+                        int parentKey, int value)
         : TFrmAEditBase(owner, accessMode, std::move(callback), recordId, parentKey, value)
     {
         makeDialog();

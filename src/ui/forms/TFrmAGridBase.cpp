@@ -1,20 +1,20 @@
 #include "ui/forms/TFrmAGridBase.h"
 
-#include "core/data/EZtDataError.h"
-#include "core/data/TFrmMainDataModule.h"
-#include "ui/app/TFrmMainForm.h"
-#include "core/data/ZtConnection.h"
 #include "core/app/ZtConvert.h"
-#include "core/data/ZtDataAccess.h"
-#include "core/data/ZtDataSet.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TFrmSystemGridEditDialogs.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TZtFilterHeader.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/forms/ZtFonts.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QAction>
@@ -57,9 +57,12 @@ QToolButton *plainButton(QWidget *parent, const char *name)
 QString filterText(const TZtFilterCriterion &c)
 {
     static const QHash<QString, QString> prefixes = {
-        {QStringLiteral("equals"), QStringLiteral("=")},       {QStringLiteral("notEquals"), QStringLiteral("<>")},
-        {QStringLiteral("greater"), QStringLiteral(">")},      {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
-        {QStringLiteral("less"), QStringLiteral("<")},         {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
+        {QStringLiteral("equals"), QStringLiteral("=")},
+        {QStringLiteral("notEquals"), QStringLiteral("<>")},
+        {QStringLiteral("greater"), QStringLiteral(">")},
+        {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
+        {QStringLiteral("less"), QStringLiteral("<")},
+        {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
     };
     return prefixes.value(c.op) + c.value;
 }
@@ -76,9 +79,10 @@ void syncToggle(QToolButton *button, QAction *item, bool on)
 }
 } // namespace
 
-TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
-                             int value)
-    : TFrmAABase(owner, accessMode, std::move(callback), recordId, parentKey, value), m_model(new TZtGridModel(this))
+TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
+                             int parentKey, int value)
+    : TFrmAABase(owner, accessMode, std::move(callback), recordId, parentKey, value),
+      m_model(new TZtGridModel(this))
 {
     resize(760, 520);
     auto *outer = new QHBoxLayout(this);
@@ -159,12 +163,13 @@ TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback c
         g.removeAll(column);
         setGrouping(g);
     });
-    connect(GrdMain->header(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
-        if (!Ready)
-            return;
-        m_model->setSortOrder({{column, order}});
-        refreshModel();
-    });
+    connect(GrdMain->header(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                if (!Ready)
+                    return;
+                m_model->setSortOrder({{column, order}});
+                refreshModel();
+            });
 }
 
 TFrmAGridBase::~TFrmAGridBase() = default;
@@ -254,8 +259,9 @@ void TFrmAGridBase::buildLayoutBand(QWidget *host)
     SpdLayoutAdd->setObjectName(QStringLiteral("SpdLayoutAdd"));
     SpdLayoutDel = new TSSSpdItemDel(PnlLayout);
     SpdLayoutDel->setObjectName(QStringLiteral("SpdLayoutDel"));
-    for (QWidget *w : {static_cast<QWidget *>(SpdLayoutGroupDisplay), static_cast<QWidget *>(SpdLayoutNavigator),
-                       static_cast<QWidget *>(SpdLayoutAutoWidth)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(SpdLayoutGroupDisplay), static_cast<QWidget *>(SpdLayoutNavigator),
+          static_cast<QWidget *>(SpdLayoutAutoWidth)})
         row->addWidget(w);
     row->addStretch();
     for (QWidget *w : {static_cast<QWidget *>(LblLayouts), static_cast<QWidget *>(CbxLayouts),
@@ -335,9 +341,12 @@ void TFrmAGridBase::buildMenu()
     ItmOptFilterDel = add(ItmOptFilter, "ItmOptFilterDel");
     ItmOptLayout = BarOptions->addMenu(QString());
     ItmOptLayout->setObjectName(QStringLiteral("ItmOptLayout"));
-    ItmOptLayoutGroupDisplay = add(ItmOptLayout, "ItmOptLayoutGroupDisplay", QKeySequence(Qt::CTRL | Qt::Key_G), true);
-    ItmOptLayoutNavigator = add(ItmOptLayout, "ItmOptLayoutNavigator", QKeySequence(Qt::CTRL | Qt::Key_N), true);
-    ItmOptLayoutAutoWidth = add(ItmOptLayout, "ItmOptLayoutAutoWidth", QKeySequence(Qt::CTRL | Qt::Key_W), true);
+    ItmOptLayoutGroupDisplay =
+        add(ItmOptLayout, "ItmOptLayoutGroupDisplay", QKeySequence(Qt::CTRL | Qt::Key_G), true);
+    ItmOptLayoutNavigator =
+        add(ItmOptLayout, "ItmOptLayoutNavigator", QKeySequence(Qt::CTRL | Qt::Key_N), true);
+    ItmOptLayoutAutoWidth =
+        add(ItmOptLayout, "ItmOptLayoutAutoWidth", QKeySequence(Qt::CTRL | Qt::Key_W), true);
     ItmOptLayout->addSeparator();
     ItmOptLayoutCustomize = add(ItmOptLayout, "ItmOptLayoutCustomize");
     ItmOptLayout->addSeparator();
@@ -361,8 +370,8 @@ void TFrmAGridBase::buildMenu()
     connect(ItmOptClose, &QAction::triggered, this, [this] { frameWindow()->close(); });
 }
 
-void TFrmAGridBase::setGridSource(const QString &table, const QString &keyField, const QList<TZtGridColumn> &columns,
-                                  int dataTableNo)
+void TFrmAGridBase::setGridSource(const QString &table, const QString &keyField,
+                                  const QList<TZtGridColumn> &columns, int dataTableNo)
 {
     DataTableNo = dataTableNo;
     TFrmMainDataModule *dm = ZtMainDataModule();
@@ -468,7 +477,8 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
             m_model->refresh();
             break;
         } catch (const EZtError &e) {
-            if (!ZtDbErrorDlg(QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) + QStringLiteral(" Table"),
+            if (!ZtDbErrorDlg(QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) +
+                                  QStringLiteral(" Table"),
                               e.message())) {
                 Failed = true;
                 ResultingMode = faFailed;
@@ -491,7 +501,8 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
     LoadFilterList();
     if (!m_watchingRows) {
         m_watchingRows = true;
-        connect(GrdMain->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateFormControls(); });
+        connect(GrdMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { UpdateFormControls(); });
     }
     AfterGridLoaded();
     updateRecordCount();
@@ -525,7 +536,8 @@ QList<QPair<int, QString>> TFrmAGridBase::loadNamedList(const QString &sql)
     if (!ZtDataQuery(dmOpen, ZtDataTableName(dtUserLayouts), q, rmDialogFalse))
         return entries;
     for (q.first(); !q.eof(); q.next())
-        entries << qMakePair(ZtFieldToInt(q.value(QStringLiteral("RecordID"))), ZtFieldToStr(q.value(q.fieldNames().value(3))));
+        entries << qMakePair(ZtFieldToInt(q.value(QStringLiteral("RecordID"))),
+                             ZtFieldToStr(q.value(q.fieldNames().value(3))));
     ZtDataClose(q);
     return entries;
 }
@@ -535,10 +547,10 @@ void TFrmAGridBase::LoadLayoutList()
     const bool blocked = CbxLayouts->blockSignals(true);
     CbxLayouts->clear();
     CbxLayouts->addItem(QLatin1String(kDefaultLayout), 0);
-    for (const auto &[id, name] :
-         loadNamedList(QStringLiteral("SELECT RecordID, UsersRecordID, GridFormName, GridLayoutName FROM USERS_LAYOUTS "
-                                      "WHERE UsersRecordID = :AUsersPk AND GridFormName = :AGridFormName ORDER BY "
-                                      "UsersRecordID, GridFormName, GridLayoutName")))
+    for (const auto &[id, name] : loadNamedList(
+             QStringLiteral("SELECT RecordID, UsersRecordID, GridFormName, GridLayoutName FROM USERS_LAYOUTS "
+                            "WHERE UsersRecordID = :AUsersPk AND GridFormName = :AGridFormName ORDER BY "
+                            "UsersRecordID, GridFormName, GridLayoutName")))
         CbxLayouts->addItem(name, id);
     CbxLayouts->setCurrentIndex(0);
     CbxLayouts->blockSignals(blocked);
@@ -548,10 +560,10 @@ void TFrmAGridBase::LoadFilterList()
 {
     const bool blocked = CbxFilters->blockSignals(true);
     CbxFilters->clear();
-    for (const auto &[id, name] :
-         loadNamedList(QStringLiteral("SELECT RecordID, UsersRecordID, GridFormName, GridFilterName FROM USERS_FILTERS "
-                                      "WHERE UsersRecordID = :AUsersPk AND GridFormName = :AGridFormName ORDER BY "
-                                      "UsersRecordID, GridFormName, GridFilterName")))
+    for (const auto &[id, name] : loadNamedList(
+             QStringLiteral("SELECT RecordID, UsersRecordID, GridFormName, GridFilterName FROM USERS_FILTERS "
+                            "WHERE UsersRecordID = :AUsersPk AND GridFormName = :AGridFormName ORDER BY "
+                            "UsersRecordID, GridFormName, GridFilterName")))
         CbxFilters->addItem(name, id);
     CbxFilters->setCurrentIndex(-1);
     CbxFilters->blockSignals(blocked);
@@ -560,7 +572,8 @@ void TFrmAGridBase::LoadFilterList()
 void TFrmAGridBase::ApplySavedGridSettings()
 {
     // Selecting the saved entry applies that layout.
-    const int index = (m_savedLayoutIndex >= 0 && m_savedLayoutIndex < CbxLayouts->count()) ? m_savedLayoutIndex : 0;
+    const int index =
+        (m_savedLayoutIndex >= 0 && m_savedLayoutIndex < CbxLayouts->count()) ? m_savedLayoutIndex : 0;
     if (CbxLayouts->currentIndex() == index)
         ApplyLayout(CbxLayouts->itemData(index).toInt());
     else
@@ -574,8 +587,8 @@ TZtGridLayout TFrmAGridBase::currentLayout() const
     TZtGridLayout layout;
     const QHeaderView *h = GrdMain->header();
     for (int c = 0; c < m_model->columnCount(); ++c)
-        layout.columns << TZtGridLayout::Column{m_model->columns()[c].key, !h->isSectionHidden(c), h->visualIndex(c),
-                                                h->sectionSize(c)};
+        layout.columns << TZtGridLayout::Column{m_model->columns()[c].key, !h->isSectionHidden(c),
+                                                h->visualIndex(c), h->sectionSize(c)};
     for (const auto &s : m_model->sortOrder())
         layout.sort << qMakePair(m_model->columns()[s.first].key, s.second == Qt::DescendingOrder);
     for (int g : m_model->grouping())
@@ -590,7 +603,8 @@ void TFrmAGridBase::restoreLayout(const TZtGridLayout &layout)
     QHeaderView *h = GrdMain->header();
     // Columns are matched by key; what no longer exists is skipped.
     QList<TZtGridLayout::Column> columns = layout.columns;
-    std::sort(columns.begin(), columns.end(), [](const auto &a, const auto &b) { return a.position < b.position; });
+    std::sort(columns.begin(), columns.end(),
+              [](const auto &a, const auto &b) { return a.position < b.position; });
     int nextVisual = 0;
     for (const TZtGridLayout::Column &c : std::as_const(columns)) {
         const int logical = m_model->columnOf(c.key);
@@ -604,7 +618,8 @@ void TFrmAGridBase::restoreLayout(const TZtGridLayout &layout)
     QList<QPair<int, Qt::SortOrder>> sort;
     for (const auto &s : layout.sort)
         if (m_model->columnOf(s.first) >= 0)
-            sort << qMakePair(m_model->columnOf(s.first), s.second ? Qt::DescendingOrder : Qt::AscendingOrder);
+            sort << qMakePair(m_model->columnOf(s.first),
+                              s.second ? Qt::DescendingOrder : Qt::AscendingOrder);
     m_model->setSortOrder(sort);
     QList<int> groups;
     for (const QString &g : layout.groups)
@@ -631,13 +646,16 @@ void TFrmAGridBase::ApplyLayout(int layoutId)
         TFrmMainDataModule *dm = ZtMainDataModule();
         if (!dm)
             return;
-        TZtQuery q(dm->ADOConnMain, QStringLiteral("QryOneLayout"), this,
-                   QStringLiteral("SELECT GridLayoutData, GridAutoWidthInd FROM USERS_LAYOUTS WHERE RecordID = "
-                                  ":AUsersLayoutsPk"));
+        TZtQuery q(
+            dm->ADOConnMain, QStringLiteral("QryOneLayout"), this,
+            QStringLiteral("SELECT GridLayoutData, GridAutoWidthInd FROM USERS_LAYOUTS WHERE RecordID = "
+                           ":AUsersLayoutsPk"));
         q.setParam(QStringLiteral("AUsersLayoutsPk"), layoutId);
         if (ZtDataQuery(dmOpen, ZtDataTableName(dtUserLayouts), q, rmDialogFalse) && !q.isEmpty()) {
-            TZtGridLayout layout = TZtGridLayout::fromJson(ZtFieldToStr(q.value(QStringLiteral("GridLayoutData"))));
-            layout.autoWidth = ZtFieldToStr(q.value(QStringLiteral("GridAutoWidthInd"))).toUpper() == QLatin1String("Y");
+            TZtGridLayout layout =
+                TZtGridLayout::fromJson(ZtFieldToStr(q.value(QStringLiteral("GridLayoutData"))));
+            layout.autoWidth =
+                ZtFieldToStr(q.value(QStringLiteral("GridAutoWidthInd"))).toUpper() == QLatin1String("Y");
             restoreLayout(layout);
         }
         ZtDataClose(q);
@@ -651,8 +669,9 @@ void TFrmAGridBase::ApplyFilter(int filterId)
 {
     TFrmMainDataModule *dm = ZtMainDataModule();
     if (dm) {
-        TZtQuery q(dm->ADOConnMain, QStringLiteral("QryOneFilter"), this,
-                   QStringLiteral("SELECT GridFilterData FROM USERS_FILTERS WHERE RecordID = :AUsersFiltersPk"));
+        TZtQuery q(
+            dm->ADOConnMain, QStringLiteral("QryOneFilter"), this,
+            QStringLiteral("SELECT GridFilterData FROM USERS_FILTERS WHERE RecordID = :AUsersFiltersPk"));
         q.setParam(QStringLiteral("AUsersFiltersPk"), filterId);
         if (ZtDataQuery(dmOpen, ZtDataTableName(dtUserFilters), q, rmDialogFalse) && !q.isEmpty()) {
             const QList<TZtFilterCriterion> criteria =
@@ -700,7 +719,8 @@ void TFrmAGridBase::refreshModel()
     try {
         m_model->refresh();
     } catch (const EZtError &e) {
-        ZtDbErrorDlg(QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) + QStringLiteral(" Table"),
+        ZtDbErrorDlg(QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) +
+                         QStringLiteral(" Table"),
                      e.message());
     }
     updateRecordCount();
@@ -710,7 +730,7 @@ void TFrmAGridBase::refreshModel()
 void TFrmAGridBase::updateRecordCount()
 {
     const QLocale locale = ZtCurrentUser().Language == QLatin1String("1") ? QLocale(QLocale::English)
-                                                                           : QLocale(QLocale::Italian);
+                                                                          : QLocale(QLocale::Italian);
     EdtRecords->setText(locale.toString(m_model->matchingCount()));
 }
 
@@ -892,22 +912,23 @@ void TFrmAGridBase::deleteLayout()
 {
     if (!Ready || CbxLayouts->currentIndex() <= 0)
         return;
-    TFrmSystemGridLayoutEditDialog::Launch(faDelete, windowTitle(), FormUnit, CbxLayouts->currentData().toInt(), QString(),
+    TFrmSystemGridLayoutEditDialog::Launch(faDelete, windowTitle(), FormUnit,
+                                           CbxLayouts->currentData().toInt(), QString(),
                                            SpdLayoutAutoWidth->isChecked(), gridCallback());
 }
 
 void TFrmAGridBase::addFilter()
 {
-    TFrmSystemGridFilterEditDialog::Launch(faNew, windowTitle(), FormUnit, 0, ZtGridFilterToJson(m_model->filter()),
-                                           gridCallback());
+    TFrmSystemGridFilterEditDialog::Launch(faNew, windowTitle(), FormUnit, 0,
+                                           ZtGridFilterToJson(m_model->filter()), gridCallback());
 }
 
 void TFrmAGridBase::deleteFilter()
 {
     if (!Ready || CbxFilters->currentIndex() < 0)
         return;
-    TFrmSystemGridFilterEditDialog::Launch(faDelete, windowTitle(), FormUnit, CbxFilters->currentData().toInt(), QString(),
-                                           gridCallback());
+    TFrmSystemGridFilterEditDialog::Launch(faDelete, windowTitle(), FormUnit,
+                                           CbxFilters->currentData().toInt(), QString(), gridCallback());
 }
 
 void TFrmAGridBase::FormLocalizeControls()
@@ -926,7 +947,9 @@ void TFrmAGridBase::FormLocalizeControls()
         if (hint)
             ZtSetHint(w, h);
     };
-    auto item = [](QAction *a, const char *caption, const char *hint) { ZtLocalizeMenuItem(a, QLatin1String(caption), QLatin1String(hint)); };
+    auto item = [](QAction *a, const char *caption, const char *hint) {
+        ZtLocalizeMenuItem(a, QLatin1String(caption), QLatin1String(hint));
+    };
     LblOptions->setText(ZtLocalizeControl(QStringLiteral("0033")));
     if (m_bandHeader)
         for (int b = 0; b < m_bandHeader->bands().size(); ++b)

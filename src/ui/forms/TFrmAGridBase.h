@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/forms/TFrmAABase.h"
-#include "ui/forms/TZtBandHeader.h"
 #include "core/forms/TZtGridModel.h"
 #include "core/forms/ZtGridLayout.h"
+#include "ui/forms/TFrmAABase.h"
+#include "ui/forms/TZtBandHeader.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "ui/forms/TFrmAGridBaseSetup.h"
 
 #include "core/app/ZtSession.h"
+#include "core/localization/ZtLocalize.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TZtGridView.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QAction>
@@ -21,8 +21,8 @@ QPushButton *optionButton(QWidget *parent, const char *name)
 }
 } // namespace
 
-TFrmAGridBaseSetup::TFrmAGridBaseSetup(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
-                                       int parentKey, int value)
+TFrmAGridBaseSetup::TFrmAGridBaseSetup(QWidget *owner, int accessMode, TZtOpenerCallback callback,
+                                       int recordId, int parentKey, int value)
     : TFrmAGridBase(owner, accessMode, std::move(callback), recordId, parentKey, value)
 {
     BtnOptView = optionButton(PnlOptions, "BtnOptView");
@@ -97,8 +97,10 @@ void TFrmAGridBaseSetup::command(int accessMode)
 void TFrmAGridBaseSetup::OnCallCreateEditForm(int)
 {
     // A developer's error: the concrete window forgot to say which edit window it opens.
-    QMessageBox::critical(this, ZtProgramTitle(),
-                          QStringLiteral("Abstract Error\n\"OnCallCreateEditForm\" Must Be Overridden In Ultimate Child Form."));
+    QMessageBox::critical(
+        this, ZtProgramTitle(),
+        QStringLiteral(
+            "Abstract Error\n\"OnCallCreateEditForm\" Must Be Overridden In Ultimate Child Form."));
 }
 
 QVariant TFrmAGridBaseSetup::focusedValue(const QString &key) const
@@ -129,19 +131,19 @@ void TFrmAGridBaseSetup::FormLocalizeControls()
 {
     TFrmAGridBase::FormLocalizeControls();
     const QString title = entityTitle();
-    const QList<std::tuple<const char *, const char *, const char *, QPushButton *, QAction *, QAction *>> commands = {
-        {"0008", "0000", "001F", BtnOptView, ItmOptView, PopOptView},
-        {"0009", "0001", "001G", BtnOptNew, ItmOptNew, PopOptNew},
-        {"000A", "0002", "001H", BtnOptMod, ItmOptMod, PopOptMod},
-        {"000B", "0003", "001I", BtnOptDel, ItmOptDel, PopOptDel}};
+    const QList<std::tuple<const char *, const char *, const char *, QPushButton *, QAction *, QAction *>>
+        commands = {{"0008", "0000", "001F", BtnOptView, ItmOptView, PopOptView},
+                    {"0009", "0001", "001G", BtnOptNew, ItmOptNew, PopOptNew},
+                    {"000A", "0002", "001H", BtnOptMod, ItmOptMod, PopOptMod},
+                    {"000B", "0003", "001I", BtnOptDel, ItmOptDel, PopOptDel}};
     for (const auto &[caption, action, text, button, item, popup] : commands) {
         const QString c = ZtLocalizeControl(QLatin1String(caption));
         const QString h = ZtLocalizeControl(QLatin1String(action)) + QStringLiteral(" >> ") +
                           ZtLocalizeControl(QLatin1String(text), title);
         ZtSetCaptionAndHint(c, h, item, popup, button);
     }
-    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("000D")), ZtLocalizeControl(QStringLiteral("0005")), ItmOptPrint,
-                        nullptr, BtnOptPrint);
+    ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("000D")), ZtLocalizeControl(QStringLiteral("0005")),
+                        ItmOptPrint, nullptr, BtnOptPrint);
     UpdateFormControls();
 }
 

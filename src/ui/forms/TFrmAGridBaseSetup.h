@@ -11,8 +11,8 @@ class TFrmAGridBaseSetup : public TFrmAGridBase
 {
     Q_OBJECT
 public:
-    TFrmAGridBaseSetup(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
-                       int value);
+    TFrmAGridBaseSetup(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
+                       int parentKey, int value);
 
     // Opens the edit window of the focused row for an access mode; every setup window provides it.
     virtual void OnCallCreateEditForm(int accessMode);
@@ -52,8 +52,8 @@ class TFrmAGridBaseBandSetup : public TFrmAGridBaseSetup
 {
     Q_OBJECT
 public:
-    TFrmAGridBaseBandSetup(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId, int parentKey,
-                           int value)
+    TFrmAGridBaseBandSetup(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
+                           int parentKey, int value)
         : TFrmAGridBaseSetup(owner, accessMode, std::move(callback), recordId, parentKey, value)
     {
         setDesignedAutoWidth(false);

@@ -2,9 +2,9 @@
 #include "ui/forms/ZtFonts.h"
 
 #include "core/app/ZtMessages.h"
+#include "core/localization/ZtLocalize.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/ZtSvg.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QDesktopServices>
@@ -53,9 +53,10 @@ TFrmHelpAboutViewDialog::TFrmHelpAboutViewDialog(QWidget *owner) : TFrmADialogBa
     makersLayout->setContentsMargins(4, 2, 4, 2);
     makersLayout->setSpacing(0);
     LblDevelopedBy = label(makers, "LblDevelopedBy", QStringLiteral("Software development by"), 11, false);
-    LblMakerLink = label(makers, "LblMakerLink",
-                         QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(kMakerSite), QLatin1String(kMakerName)),
-                         13, true);
+    LblMakerLink = label(
+        makers, "LblMakerLink",
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(kMakerSite), QLatin1String(kMakerName)), 13,
+        true);
     LblMakerLink->setTextFormat(Qt::RichText);
     LblMakerLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(LblMakerLink, &QLabel::linkActivated, this,
@@ -72,7 +73,8 @@ TFrmHelpAboutViewDialog::TFrmHelpAboutViewDialog(QWidget *owner) : TFrmADialogBa
     productLayout->addWidget(ImgShore);
     auto *texts = new QVBoxLayout;
     LblSystemName = label(product, "LblSystemName", QString(), 22, true);
-    LblIndexIta = label(product, "LblIndexIta", QStringLiteral("Indice di Funzionalità Perilacuale"), 12, true);
+    LblIndexIta =
+        label(product, "LblIndexIta", QStringLiteral("Indice di Funzionalità Perilacuale"), 12, true);
     LblIndexEng = label(product, "LblIndexEng", QStringLiteral("Shorezone Functionality Index"), 12, false);
     LblVersion = label(product, "LblVersion", QString(), 12, false);
     for (QLabel *l : {LblSystemName, LblIndexIta, LblIndexEng, LblVersion})

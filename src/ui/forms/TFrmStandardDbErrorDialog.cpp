@@ -1,9 +1,9 @@
 #include "ui/forms/TFrmStandardDbErrorDialog.h"
 #include "ui/forms/ZtFonts.h"
 
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/ZtSvg.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
@@ -36,7 +36,8 @@ QFrame *redBar(QWidget *parent, int height, const QString &text = {})
 }
 } // namespace
 
-TFrmStandardDbErrorDialog::TFrmStandardDbErrorDialog(QWidget *owner) : TFrmADialogBase(owner, faDialog, {}, 0, 0, 0)
+TFrmStandardDbErrorDialog::TFrmStandardDbErrorDialog(QWidget *owner)
+    : TFrmADialogBase(owner, faDialog, {}, 0, 0, 0)
 {
     FormUnit = fuStandardDbErrorDialog;
     setObjectName(QStringLiteral("FrmStandardDbErrorDialog"));

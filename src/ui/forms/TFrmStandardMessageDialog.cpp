@@ -1,10 +1,10 @@
 #include "ui/forms/TFrmStandardMessageDialog.h"
 #include "ui/forms/ZtFonts.h"
 
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtSession.h"
-#include "ui/forms/ZtSvg.h"
 #include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/forms/ZtSvg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,10 +23,14 @@ struct KindLook
 KindLook kindLook(TZtMsgKind kind)
 {
     switch (kind) {
-    case mtWarning: return {"000J", QColor(255, 255, 0), "kind-warning"};
-    case mtError: return {"000K", QColor(255, 0, 0), "kind-error"};
-    case mtInformation: return {"000L", QColor(0, 0, 255), "kind-information"};
-    default: return {"000M", QColor(0, 128, 0), "kind-confirmation"};
+    case mtWarning:
+        return {"000J", QColor(255, 255, 0), "kind-warning"};
+    case mtError:
+        return {"000K", QColor(255, 0, 0), "kind-error"};
+    case mtInformation:
+        return {"000L", QColor(0, 0, 255), "kind-information"};
+    default:
+        return {"000M", QColor(0, 128, 0), "kind-confirmation"};
     }
 }
 
@@ -43,13 +47,20 @@ struct DialogButton
 DialogButton dialogButton(TZtMsgButton requested)
 {
     switch (requested) {
-    case mbCancel: return {"000O", mrCancel, false, true, "btn-cancel"};
-    case mbYes: return {"000P", mrYes, true, false, "btn-ok"};
-    case mbNo: return {"000Q", mrNo, false, true, "btn-no"};
-    case mbAbort: return {"000R", mrAbort, false, true, "btn-abort"};
-    case mbRetry: return {"000S", mrRetry, true, false, "btn-retry"};
-    case mbAll: return {"000T", mrAll, false, false, "btn-all"};
-    default: return {"000N", mrOk, true, false, "btn-ok"};
+    case mbCancel:
+        return {"000O", mrCancel, false, true, "btn-cancel"};
+    case mbYes:
+        return {"000P", mrYes, true, false, "btn-ok"};
+    case mbNo:
+        return {"000Q", mrNo, false, true, "btn-no"};
+    case mbAbort:
+        return {"000R", mrAbort, false, true, "btn-abort"};
+    case mbRetry:
+        return {"000S", mrRetry, true, false, "btn-retry"};
+    case mbAll:
+        return {"000T", mrAll, false, false, "btn-all"};
+    default:
+        return {"000N", mrOk, true, false, "btn-ok"};
     }
 }
 
@@ -118,7 +129,8 @@ TFrmStandardMessageDialog::TFrmStandardMessageDialog(QWidget *owner)
     LblMessage->setFont(ZtArial(13, true));
 }
 
-void TFrmStandardMessageDialog::Build(const QString &text, TZtMsgKind kind, const QList<TZtMsgButton> &requested)
+void TFrmStandardMessageDialog::Build(const QString &text, TZtMsgKind kind,
+                                      const QList<TZtMsgButton> &requested)
 {
     const KindLook look = kindLook(kind);
     setWindowTitle(ZtProgramTitle() + QStringLiteral(" - ") +
@@ -185,7 +197,8 @@ void TFrmStandardMessageDialog::showEvent(QShowEvent *event)
         m_buttons.first()->setFocus();
 }
 
-int TFrmStandardMessageDialog::Message(const QString &text, TZtMsgKind kind, const QList<TZtMsgButton> &buttons)
+int TFrmStandardMessageDialog::Message(const QString &text, TZtMsgKind kind,
+                                       const QList<TZtMsgButton> &buttons)
 {
     TFrmStandardMessageDialog dialog(ZtMainForm());
     dialog.Build(text, kind, buttons);

@@ -1,12 +1,12 @@
 #include "ui/forms/TFrmSystemGridEditDialogs.h"
 
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtConvert.h"
+#include "core/app/ZtSession.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
-#include "core/app/ZtSession.h"
-#include "ui/forms/ZtLaunch.h"
 #include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/forms/ZtLaunch.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QCheckBox>
@@ -19,7 +19,8 @@ TFrmASystemGridEditDialog::TFrmASystemGridEditDialog(bool layout, QWidget *owner
     : TFrmAEditBaseDialog(owner, accessMode, std::move(callback), recordId, 0, 0), m_layout(layout)
 {
     FormUnit = layout ? fuSystemGridLayoutEditDialog : fuSystemGridFilterEditDialog;
-    setObjectName(layout ? QStringLiteral("FrmSystemGridLayoutEditDialog") : QStringLiteral("FrmSystemGridFilterEditDialog"));
+    setObjectName(layout ? QStringLiteral("FrmSystemGridLayoutEditDialog")
+                         : QStringLiteral("FrmSystemGridFilterEditDialog"));
     resize(520, 250);
     setEditTable(layout ? QStringLiteral("Users_Layouts") : QStringLiteral("Users_Filters"),
                  layout ? dtUserLayouts : dtUserFilters);
@@ -52,7 +53,8 @@ TFrmASystemGridEditDialog::TFrmASystemGridEditDialog(bool layout, QWidget *owner
     const int name = addField(LblName, EdtName, nameField, true);
     // Unique per user and grid window, whatever the letter case.
     const QString table = layout ? QStringLiteral("USERS_LAYOUTS") : QStringLiteral("USERS_FILTERS");
-    const QString param = layout ? QStringLiteral("ALayoutNameUpperCased") : QStringLiteral("AFilterNameUpperCased");
+    const QString param =
+        layout ? QStringLiteral("ALayoutNameUpperCased") : QStringLiteral("AFilterNameUpperCased");
     setUnique(name,
               QStringLiteral("SELECT COUNT(*) AS DupeCount FROM %1 WHERE ( UsersRecordID = :AUserPk ) AND "
                              "( UCase( GridFormName ) = :AFormNameUpperCased ) AND ( UCase( %2 ) = :%3 ) AND "
@@ -61,7 +63,8 @@ TFrmASystemGridEditDialog::TFrmASystemGridEditDialog(bool layout, QWidget *owner
               param, {}, vmUniqueWithinGrid);
 }
 
-void TFrmASystemGridEditDialog::Load(const QString &caption, TFormUnit gridUnit, const QString &data, bool autoWidth)
+void TFrmASystemGridEditDialog::Load(const QString &caption, TFormUnit gridUnit, const QString &data,
+                                     bool autoWidth)
 {
     m_gridUnit = gridUnit;
     m_data = data;
@@ -83,7 +86,8 @@ void TFrmASystemGridEditDialog::readFields()
     } else {
         EdtFormName->setText(ZtFieldToStr(TblEditMain->value(QStringLiteral("GridFormName"))));
         if (ChkAutoWidthInd)
-            ChkAutoWidthInd->setChecked(ZtIndToBool(ZtFieldToStr(TblEditMain->value(QStringLiteral("GridAutoWidthInd")))));
+            ChkAutoWidthInd->setChecked(
+                ZtIndToBool(ZtFieldToStr(TblEditMain->value(QStringLiteral("GridAutoWidthInd")))));
     }
 }
 
@@ -93,7 +97,8 @@ void TFrmASystemGridEditDialog::writeFields()
     if (RequestedMode == faNew)
         TblEditMain->setValue(QStringLiteral("UsersRecordID"), ZtCurrentUser().RecordID);
     TblEditMain->setValue(QStringLiteral("GridFormName"), EdtFormName->text());
-    TblEditMain->setValue(m_layout ? QStringLiteral("GridLayoutData") : QStringLiteral("GridFilterData"), m_data);
+    TblEditMain->setValue(m_layout ? QStringLiteral("GridLayoutData") : QStringLiteral("GridFilterData"),
+                          m_data);
     if (ChkAutoWidthInd)
         TblEditMain->setValue(QStringLiteral("GridAutoWidthInd"), ZtBoolToInd(ChkAutoWidthInd->isChecked()));
 }
@@ -118,26 +123,31 @@ int launch(bool layout, int accessMode, const QString &gridCaption, TFormUnit gr
            const QString &data, bool autoWidth, const TZtOpenerCallback &callback)
 {
     const QString caption =
-        accessMode == faNew ? ZtLocalizeControl(layout ? QStringLiteral("0060") : QStringLiteral("0050"))
-                            : ZtLocalizeControl(layout ? QStringLiteral("0061") : QStringLiteral("0051"), gridCaption);
+        accessMode == faNew
+            ? ZtLocalizeControl(layout ? QStringLiteral("0060") : QStringLiteral("0050"))
+            : ZtLocalizeControl(layout ? QStringLiteral("0061") : QStringLiteral("0051"), gridCaption);
     return ZtLaunchModal(
         [&]() -> TFrmAABase * {
             if (layout)
                 return new TFrmSystemGridLayoutEditDialog(ZtMainForm(), accessMode, callback, recordId);
             return new TFrmSystemGridFilterEditDialog(ZtMainForm(), accessMode, callback, recordId);
         },
-        [&](TFrmAABase *w) { static_cast<TFrmASystemGridEditDialog *>(w)->Load(caption, gridUnit, data, autoWidth); });
+        [&](TFrmAABase *w) {
+            static_cast<TFrmASystemGridEditDialog *>(w)->Load(caption, gridUnit, data, autoWidth);
+        });
 }
 } // namespace
 
-int TFrmSystemGridLayoutEditDialog::Launch(int accessMode, const QString &gridCaption, TFormUnit gridUnit, int recordId,
-                                           const QString &layoutData, bool autoWidth, TZtOpenerCallback callback)
+int TFrmSystemGridLayoutEditDialog::Launch(int accessMode, const QString &gridCaption, TFormUnit gridUnit,
+                                           int recordId, const QString &layoutData, bool autoWidth,
+                                           TZtOpenerCallback callback)
 {
     return launch(true, accessMode, gridCaption, gridUnit, recordId, layoutData, autoWidth, callback);
 }
 
-int TFrmSystemGridFilterEditDialog::Launch(int accessMode, const QString &gridCaption, TFormUnit gridUnit, int recordId,
-                                           const QString &filterData, TZtOpenerCallback callback)
+int TFrmSystemGridFilterEditDialog::Launch(int accessMode, const QString &gridCaption, TFormUnit gridUnit,
+                                           int recordId, const QString &filterData,
+                                           TZtOpenerCallback callback)
 {
     return launch(false, accessMode, gridCaption, gridUnit, recordId, filterData, true, callback);
 }

@@ -12,7 +12,8 @@ class TFrmASystemGridEditDialog : public TFrmAEditBaseDialog
     Q_OBJECT
 public:
     // `layout` chooses the layout dialog; otherwise the filter dialog.
-    TFrmASystemGridEditDialog(bool layout, QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId);
+    TFrmASystemGridEditDialog(bool layout, QWidget *owner, int accessMode, TZtOpenerCallback callback,
+                              int recordId);
 
     // Loads with the grid's form unit, its serialised layout or filter and its auto-width state.
     void Load(const QString &caption, TFormUnit gridUnit, const QString &data, bool autoWidth);
@@ -41,8 +42,7 @@ class TFrmSystemGridLayoutEditDialog : public TFrmASystemGridEditDialog
 public:
     TFrmSystemGridLayoutEditDialog(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId)
         : TFrmASystemGridEditDialog(true, owner, accessMode, std::move(callback), recordId)
-    {
-    }
+    {}
     // Returns the modal result (OK after a save or delete).
     static int Launch(int accessMode, const QString &gridCaption, TFormUnit gridUnit, int recordId,
                       const QString &layoutData, bool autoWidth, TZtOpenerCallback callback);
@@ -54,8 +54,7 @@ class TFrmSystemGridFilterEditDialog : public TFrmASystemGridEditDialog
 public:
     TFrmSystemGridFilterEditDialog(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId)
         : TFrmASystemGridEditDialog(false, owner, accessMode, std::move(callback), recordId)
-    {
-    }
+    {}
     static int Launch(int accessMode, const QString &gridCaption, TFormUnit gridUnit, int recordId,
                       const QString &filterData, TZtOpenerCallback callback);
 };

@@ -1,9 +1,8 @@
 #include "ui/forms/TSSComponents.h"
 
+#include "ui/forms/ZtFonts.h"
 #include "ui/forms/ZtSvg.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
-#include "ui/forms/ZtFonts.h"
-
 
 TSSBevel::TSSBevel(QWidget *parent) : QFrame(parent)
 {
@@ -72,15 +71,14 @@ TSSSpdButton24::TSSSpdButton24(QWidget *parent, const QString &glyph, const QStr
 
 TSSSpdItemAdd::TSSSpdItemAdd(QWidget *parent)
     : TSSSpdButton24(parent, QStringLiteral("spd-item-add"), QStringLiteral("Add|Add New"))
-{
-}
+{}
 
 TSSSpdItemDel::TSSSpdItemDel(QWidget *parent)
     : TSSSpdButton24(parent, QStringLiteral("spd-item-del"), QStringLiteral("Delete|Delete"))
-{
-}
+{}
 
-TSSSpdRecNew::TSSSpdRecNew(QWidget *parent) : TSSSpdBase(parent, QStringLiteral("spd-rec-new"), QStringLiteral("New|New"))
+TSSSpdRecNew::TSSSpdRecNew(QWidget *parent)
+    : TSSSpdBase(parent, QStringLiteral("spd-rec-new"), QStringLiteral("New|New"))
 {
     setFixedSize(24, 24);
     setAutoRaise(true);
@@ -106,19 +104,22 @@ TSSBtnSave::TSSBtnSave(QWidget *parent)
 }
 
 TSSBtnCancel::TSSBtnCancel(QWidget *parent)
-    : TSSBtnBase(parent, QStringLiteral("Cancel"), QStringLiteral("btn-cancel"), QStringLiteral("Cancel Changes And Exit"))
+    : TSSBtnBase(parent, QStringLiteral("Cancel"), QStringLiteral("btn-cancel"),
+                 QStringLiteral("Cancel Changes And Exit"))
 {
     m_cancel = true;
 }
 
 TSSBtnDelete::TSSBtnDelete(QWidget *parent)
-    : TSSBtnBase(parent, QStringLiteral("Delete"), QStringLiteral("btn-delete"), QStringLiteral("Delete And Exit"))
+    : TSSBtnBase(parent, QStringLiteral("Delete"), QStringLiteral("btn-delete"),
+                 QStringLiteral("Delete And Exit"))
 {
     m_default = true;
 }
 
 TSSBtnClose::TSSBtnClose(QWidget *parent)
-    : TSSBtnBase(parent, QStringLiteral("Close"), QStringLiteral("btn-close"), QStringLiteral("Close And Exit"))
+    : TSSBtnBase(parent, QStringLiteral("Close"), QStringLiteral("btn-close"),
+                 QStringLiteral("Close And Exit"))
 {
     m_default = true;
     m_cancel = true;
@@ -126,10 +127,8 @@ TSSBtnClose::TSSBtnClose(QWidget *parent)
 
 TSSBtnPrint::TSSBtnPrint(QWidget *parent)
     : TSSBtnBase(parent, QStringLiteral("&Print..."), QStringLiteral("btn-print"), QStringLiteral("Print"))
-{
-}
+{}
 
 TSSBtnRetry::TSSBtnRetry(QWidget *parent)
     : TSSBtnBase(parent, QStringLiteral("&Retry"), QStringLiteral("btn-retry"), QStringLiteral("Retry"))
-{
-}
+{}

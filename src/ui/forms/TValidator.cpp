@@ -1,11 +1,11 @@
 #include "ui/forms/TValidator.h"
 
-#include "core/data/EZtDataError.h"
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
 #include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QAbstractSpinBox>
@@ -40,8 +40,7 @@ bool onButtonFace(const QWidget *c)
 
 TValidator::TValidator(QObject *parent)
     : QObject(parent), m_immediate(ZtCurrentUser().ValWarnMode != QLatin1String("1"))
-{
-}
+{}
 
 void TValidator::resetCheck()
 {
@@ -192,8 +191,9 @@ bool TValidator::finishPass(QTabWidget *pages, const QString &question)
         if (m_pageMode != 1) {
             QString text;
             if (m_activations >= 1)
-                text += (m_activations == 1 ? QStringLiteral("1 Activation Requirement Found")
-                                            : QStringLiteral("%1 Activation Requirements Found").arg(m_activations)) +
+                text += (m_activations == 1
+                             ? QStringLiteral("1 Activation Requirement Found")
+                             : QStringLiteral("%1 Activation Requirements Found").arg(m_activations)) +
                         QLatin1Char('\n');
             if (m_warnings >= 1)
                 text += (m_warnings == 1 ? QStringLiteral("1 Warning Found")
@@ -241,10 +241,14 @@ void TValidator::clearErrorLine()
 QColor TValidator::levelBackground(int level)
 {
     switch (level) {
-    case vlWarning: return QColor(255, 255, 0);
-    case vlActivation: return QColor(255, 200, 120);
-    case vlError: return QColor(255, 0, 0);
-    default: return QColor();
+    case vlWarning:
+        return QColor(255, 255, 0);
+    case vlActivation:
+        return QColor(255, 200, 120);
+    case vlError:
+        return QColor(255, 0, 0);
+    default:
+        return QColor();
     }
 }
 
@@ -252,9 +256,12 @@ QColor TValidator::levelText(int level)
 {
     switch (level) {
     case vlWarning:
-    case vlActivation: return Qt::black;
-    case vlError: return Qt::white;
-    default: return QColor();
+    case vlActivation:
+        return Qt::black;
+    case vlError:
+        return Qt::white;
+    default:
+        return QColor();
     }
 }
 

@@ -46,7 +46,8 @@ QRect TZtBandHeader::bandRect(int band) const
     int right = INT_MIN;
     for (const QString &key : m_bands[band].columns) {
         for (int c = 0; c < h->count(); ++c) {
-            if (m_view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString() != key || h->isSectionHidden(c))
+            if (m_view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString() != key ||
+                h->isSectionHidden(c))
                 continue;
             const int x = h->sectionViewportPosition(c);
             left = qMin(left, x);

@@ -34,7 +34,8 @@ void TZtFilterHeader::resetEditors()
         e->setClearButtonEnabled(true);
         e->setText(texts.value(i));
         e->setVisible(m_filterVisible);
-        connect(e, &QLineEdit::textChanged, this, [this, i](const QString &text) { emit filterEdited(i, text); });
+        connect(e, &QLineEdit::textChanged, this,
+                [this, i](const QString &text) { emit filterEdited(i, text); });
         m_editors << e;
     }
     updateGeometries();

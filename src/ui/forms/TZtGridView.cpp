@@ -1,8 +1,8 @@
 #include "ui/forms/TZtGridView.h"
 
 #include "core/app/ZtSession.h"
-#include "ui/forms/TZtFilterHeader.h"
 #include "core/forms/TZtGridModel.h"
+#include "ui/forms/TZtFilterHeader.h"
 
 #include <QDateTime>
 #include <QDragEnterEvent>
@@ -47,7 +47,8 @@ void TZtGridView::keyPressEvent(QKeyEvent *event)
 {
     TZtGridModel *m = gridModel();
     const QString text = event->text();
-    if (m_incSearch && m && !text.isEmpty() && text.at(0).isPrint() && event->modifiers() <= Qt::ShiftModifier) {
+    if (m_incSearch && m && !text.isEmpty() && text.at(0).isPrint() &&
+        event->modifiers() <= Qt::ShiftModifier) {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const int column = currentIndex().isValid() ? currentIndex().column() : header()->logicalIndexAt(0);
         // A pause or another column starts a new search.
@@ -82,7 +83,8 @@ void TZtGridView::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeView::mouseDoubleClickEvent(event);
 }
 
-void TZtGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TZtGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const
 {
     TZtGridModel *m = gridModel();
     if (m && m->isGroupRow(index)) {

@@ -25,7 +25,8 @@ QString editorRules(const QString &style, bool shadows)
         background = QStringLiteral("#fcfcfc");
     } else if (style == QLatin1String("4")) {
         border = QStringLiteral("1px solid #7f9db9");
-        background = QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #eaf1fb)");
+        background =
+            QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #eaf1fb)");
     }
     QString css;
     if (!border.isEmpty()) {
@@ -76,7 +77,8 @@ QString menuRules(const QString &style)
 {
     const MenuColours c = menuColours(style);
     return QStringLiteral(
-               "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: %3; }\n"
+               "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); color: "
+               "%3; }\n"
                "QMenuBar::item { background: transparent; padding: 3px 8px; color: %3; }\n"
                "QMenuBar::item:selected { background: %5; border: 1px solid %6; color: #000000; }\n"
                "QMenuBar::item:disabled { color: #8a8a8a; }\n"
@@ -85,8 +87,8 @@ QString menuRules(const QString &style)
                "QMenu::item:selected { background: %5; border: 1px solid %6; }\n"
                "QMenu::item:disabled { color: #8a8a8a; }\n"
                "QMenu::separator { height: 1px; background: %2; margin: 3px 6px; }\n")
-        .arg(QLatin1String(c.barTop), QLatin1String(c.barBottom), QLatin1String(c.barText), QLatin1String(c.menu),
-             QLatin1String(c.highlight), QLatin1String(c.highlightBorder));
+        .arg(QLatin1String(c.barTop), QLatin1String(c.barBottom), QLatin1String(c.barText),
+             QLatin1String(c.menu), QLatin1String(c.highlight), QLatin1String(c.highlightBorder));
 }
 
 // Splitters: "1" simple, "2" media-player 8, "3" media-player 9, "4" XP task bar, else simple.
@@ -94,13 +96,16 @@ QString splitterRules(const QString &style)
 {
     QString handle = QStringLiteral("background: palette(mid);");
     if (style == QLatin1String("2"))
-        handle = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #7f9fe0, stop:1 #2d4f9c);");
+        handle = QStringLiteral(
+            "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #7f9fe0, stop:1 #2d4f9c);");
     else if (style == QLatin1String("3"))
-        handle = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #e9f0f9, stop:1 #9fb8da);"
-                                " border: 1px solid #7a96c2;");
+        handle = QStringLiteral(
+            "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #e9f0f9, stop:1 #9fb8da);"
+            " border: 1px solid #7a96c2;");
     else if (style == QLatin1String("4"))
-        handle = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #faf8f2, stop:1 #d2cdb9);"
-                                " border: 1px solid #a7a08a;");
+        handle = QStringLiteral(
+            "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #faf8f2, stop:1 #d2cdb9);"
+            " border: 1px solid #a7a08a;");
     return QStringLiteral("QSplitter::handle { %1 }\nQSplitter::handle:horizontal { width: 6px; }\n"
                           "QSplitter::handle:vertical { height: 6px; }\n")
         .arg(handle);
@@ -110,7 +115,8 @@ QString headerRules(TColor background, TColor text)
 {
     const QString bg = ZtColorToQColor(background).name();
     const QString fg = ZtColorToQColor(text).name();
-    return QStringLiteral("TSSHeaderLabel, TSSHeaderPanel, TSSFooterPanel { background-color: %1; color: %2; }\n")
+    return QStringLiteral(
+               "TSSHeaderLabel, TSSHeaderPanel, TSSFooterPanel { background-color: %1; color: %2; }\n")
         .arg(bg, fg);
 }
 
@@ -134,8 +140,9 @@ QString ZtInterfaceStyleSheet()
                           "*[ztValidLevel=\"2\"] { background: #ffc878; color: #000000; }\n"
                           "*[ztValidLevel=\"3\"] { background: #ff0000; color: #ffffff; }\n");
     if (u.HighlightTabs)
-        css += QStringLiteral("QTabBar::tab:selected { background: palette(highlight); color: palette(highlighted-text);"
-                              " font-weight: bold; }\n");
+        css += QStringLiteral(
+            "QTabBar::tab:selected { background: palette(highlight); color: palette(highlighted-text);"
+            " font-weight: bold; }\n");
     return css;
 }
 

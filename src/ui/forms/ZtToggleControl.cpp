@@ -44,8 +44,10 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::Wheel: return true;
-        default: return false;
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
         }
     }
 };
@@ -139,9 +141,10 @@ void ZtToggleControl(QAction *item, int state)
 
 void ZtToggleControl(QWidget *control, int state)
 {
-    if (qobject_cast<QLabel *>(control) || qobject_cast<QGroupBox *>(control) || qobject_cast<TSSBevel *>(control) ||
-        qobject_cast<QSplitter *>(control) || qobject_cast<QScrollArea *>(control) ||
-        qobject_cast<QProgressBar *>(control) || qobject_cast<TSSFooterPanel *>(control))
+    if (qobject_cast<QLabel *>(control) || qobject_cast<QGroupBox *>(control) ||
+        qobject_cast<TSSBevel *>(control) || qobject_cast<QSplitter *>(control) ||
+        qobject_cast<QScrollArea *>(control) || qobject_cast<QProgressBar *>(control) ||
+        qobject_cast<TSSFooterPanel *>(control))
         return;
     if (qobject_cast<QPushButton *>(control)) {
         if (insideButtonPanel(control))
@@ -165,7 +168,8 @@ void ZtToggleControl(QWidget *control, int state)
         control->setEnabled(state == tsEnable || state == tsEditable || state == tsViewReadOnly);
         return;
     }
-    if (control->metaObject() == &QFrame::staticMetaObject || control->metaObject() == &QWidget::staticMetaObject)
+    if (control->metaObject() == &QFrame::staticMetaObject ||
+        control->metaObject() == &QWidget::staticMetaObject)
         return; // panels
     throw EZtError(QStringLiteral("Time To Add A Component (%1) To \"ZtToggleControl\"")
                        .arg(QLatin1String(control->metaObject()->className())));

@@ -70,8 +70,8 @@ void ZtLocalizeLoadGroupControls(const QString &groupCode, QWidget *header)
         timeToAdd("AHeader", header, "ZtLocalizeLoadGroupControls");
 }
 
-void ZtLocalizeLoadFieldControls(const QString &fieldCode, QWidget *label, QWidget *editor, QWidget *surveyHelp,
-                                 QWidget *unit)
+void ZtLocalizeLoadFieldControls(const QString &fieldCode, QWidget *label, QWidget *editor,
+                                 QWidget *surveyHelp, QWidget *unit)
 {
     static const char *const routine = "ZtLocalizeLoadFieldControls";
     const TZtIndicatorTexts texts = ZtLocalizeFieldTexts(fieldCode);
@@ -84,7 +84,8 @@ void ZtLocalizeLoadFieldControls(const QString &fieldCode, QWidget *label, QWidg
             timeToAdd("ALabel", label, routine);
     }
     if (editor) {
-        const bool textEditor = qobject_cast<QLineEdit *>(editor) || qobject_cast<QAbstractSpinBox *>(editor) ||
+        const bool textEditor = qobject_cast<QLineEdit *>(editor) ||
+                                qobject_cast<QAbstractSpinBox *>(editor) ||
                                 qobject_cast<QComboBox *>(editor) || qobject_cast<QPlainTextEdit *>(editor) ||
                                 qobject_cast<QTextEdit *>(editor);
         if (!textEditor)

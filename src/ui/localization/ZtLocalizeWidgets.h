@@ -22,8 +22,8 @@ void ZtLocalizeLoadGroupControls(const QString &groupCode, QWidget *header);
 // Label (label or progress bar), editor hint (any text-based editor), unit (line edit) and survey
 // help (memo or line edit), in that order; each may be null. An unsupported kind raises the
 // "Time To Add ..." error after the earlier controls were set.
-void ZtLocalizeLoadFieldControls(const QString &fieldCode, QWidget *label, QWidget *editor, QWidget *surveyHelp,
-                                 QWidget *unit);
+void ZtLocalizeLoadFieldControls(const QString &fieldCode, QWidget *label, QWidget *editor,
+                                 QWidget *surveyHelp, QWidget *unit);
 
 void ZtLocalizeMenuItem(QAction *item, const QString &captionCode, const QString &hintCode);
 // Gives each present target the caption and the hint.

@@ -1,9 +1,9 @@
 #include "ui/refdata/TFrmADictionaryEditBase.h"
 
 #include "core/data/ZtDataAccess.h"
+#include "core/localization/ZtLocalize.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/refdata/TZtMemo.h"
 #include "ui/refdata/ZtRefData.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/forms/TFrmAEditBase.h"
 #include "core/localization/ZtCode.h"
+#include "ui/forms/TFrmAEditBase.h"
 
 #include <QPointer>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "ui/refdata/TFrmALookupGridBase.h"
 
+#include "core/localization/ZtLocalize.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TZtGridView.h"
-#include "core/localization/ZtLocalize.h"
 
 namespace {
 QString text(const char *code)

@@ -1,8 +1,8 @@
 #include "ui/refdata/TFrmSetupDataGroupEditForm.h"
 
 #include "core/data/ZtDataAccess.h"
-#include "ui/forms/ZtLaunch.h"
 #include "core/localization/ZtLocalize.h"
+#include "ui/forms/ZtLaunch.h"
 
 #include <QGridLayout>
 #include <QLabel>

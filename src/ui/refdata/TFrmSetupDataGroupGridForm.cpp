@@ -1,9 +1,9 @@
 #include "ui/refdata/TFrmSetupDataGroupGridForm.h"
 
-#include "ui/app/TFrmMainForm.h"
 #include "core/data/ZtDataAccess.h"
-#include "ui/forms/TZtGridView.h"
 #include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
+#include "ui/forms/TZtGridView.h"
 #include "ui/refdata/TFrmSetupDataGroupEditForm.h"
 #include "ui/refdata/ZtDictionaryLists.h"
 #include "ui/refdata/ZtRefData.h"

@@ -1,8 +1,8 @@
 #include "ui/refdata/TFrmSetupDataIndicatorEditForm.h"
 
 #include "core/data/ZtDataAccess.h"
-#include "ui/forms/ZtLaunch.h"
 #include "core/localization/ZtLocalize.h"
+#include "ui/forms/ZtLaunch.h"
 #include "ui/refdata/TZtMemo.h"
 
 #include <QComboBox>

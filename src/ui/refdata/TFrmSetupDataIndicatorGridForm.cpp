@@ -1,7 +1,7 @@
 #include "ui/refdata/TFrmSetupDataIndicatorGridForm.h"
 
-#include "ui/app/TFrmMainForm.h"
 #include "core/data/ZtDataAccess.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TZtGridView.h"
 
 #include "core/localization/ZtLocalize.h"

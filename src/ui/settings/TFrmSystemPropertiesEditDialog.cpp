@@ -1,16 +1,16 @@
 #include "ui/settings/TFrmSystemPropertiesEditDialog.h"
 
-#include "core/data/TFrmMainDataModule.h"
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtAppFolders.h"
 #include "core/app/ZtConvert.h"
-#include "core/data/ZtDataAccess.h"
-#include "core/data/ZtDataSet.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TValidator.h"
 #include "ui/forms/ZtLaunch.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QComboBox>
@@ -111,8 +111,10 @@ void TFrmSystemPropertiesEditDialog::FormLocalizeControls()
     TFrmAEditBase::FormLocalizeControls();
     NbkMain->setTabText(0, ZtLocalizeControl(QStringLiteral("0113")));
     NbkMain->setTabText(1, ZtLocalizeControl(QStringLiteral("0119")));
-    const QList<std::pair<const char *, const char *>> headers = {
-        {"LblSysPropHdr", "0114"}, {"LblBasicSysPropHdr", "0115"}, {"LblDefaultsHdr", "0118"}, {"LblAppDirHdr", "011A"}};
+    const QList<std::pair<const char *, const char *>> headers = {{"LblSysPropHdr", "0114"},
+                                                                  {"LblBasicSysPropHdr", "0115"},
+                                                                  {"LblDefaultsHdr", "0118"},
+                                                                  {"LblAppDirHdr", "011A"}};
     for (const auto &[name, code] : headers)
         findChild<QLabel *>(QLatin1String(name))->setText(ZtLocalizeControl(QLatin1String(code)));
     const QString order = ZtLocalizeControl(QStringLiteral("0116"));
@@ -120,7 +122,8 @@ void TFrmSystemPropertiesEditDialog::FormLocalizeControls()
     ZtSetHint(CbxDateOrder, order);
     ZtSetHint(EdtDateOrder, ZtLocalizeControl(QStringLiteral("0117")));
     for (int i = 0; i < 6; ++i) {
-        findChild<QLabel *>(QStringLiteral("LblFolder%1").arg(i))->setText(ZtLocalizeControl(QLatin1String(kFolderCodes[i][0])));
+        findChild<QLabel *>(QStringLiteral("LblFolder%1").arg(i))
+            ->setText(ZtLocalizeControl(QLatin1String(kFolderCodes[i][0])));
         ZtSetHint(FolderEdits[i], ZtLocalizeControl(QLatin1String(kFolderCodes[i][1])));
     }
 }
@@ -134,14 +137,19 @@ void TFrmSystemPropertiesEditDialog::showExample()
 void TFrmSystemPropertiesEditDialog::readFields()
 {
     TFrmAEditBase::readFields();
-    const QString stored = RequestedMode == faNew ? QStringLiteral("M")
-                                                  : ZtFieldToStr(TblEditMain->value(QStringLiteral("DateOrder")));
+    const QString stored = RequestedMode == faNew
+                               ? QStringLiteral("M")
+                               : ZtFieldToStr(TblEditMain->value(QStringLiteral("DateOrder")));
     const int index = ZtCodeToIndex(ZtCode_DATE_ORDER, stored);
     CbxDateOrder->setCurrentIndex(index >= 0 ? index : 0);
     showExample();
     const TZtAppFolders &f = ZtAppFolders();
-    const QStringList folders = {QCoreApplication::applicationDirPath() + QLatin1Char('/'), f.Data, f.Diagrams,
-                                 f.ReportsResults, f.ReportsTemplates, f.Data};
+    const QStringList folders = {QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                                 f.Data,
+                                 f.Diagrams,
+                                 f.ReportsResults,
+                                 f.ReportsTemplates,
+                                 f.Data};
     for (int i = 0; i < 6; ++i)
         FolderEdits[i]->setText(folders[i]);
 }
@@ -149,7 +157,9 @@ void TFrmSystemPropertiesEditDialog::readFields()
 QVariant TFrmSystemPropertiesEditDialog::controlValue(const QWidget *control) const
 {
     if (control == CbxDateOrder)
-        return CbxDateOrder->currentIndex() < 0 ? QVariant() : QVariant(ZtIndexToCode(ZtCode_DATE_ORDER, CbxDateOrder->currentIndex()));
+        return CbxDateOrder->currentIndex() < 0
+                   ? QVariant()
+                   : QVariant(ZtIndexToCode(ZtCode_DATE_ORDER, CbxDateOrder->currentIndex()));
     return TFrmAEditBase::controlValue(control);
 }
 
@@ -197,6 +207,7 @@ bool TFrmSystemPropertiesEditDialog::Launch()
     }
     const int mode = recordId > 0 ? faModify : faNew;
     const QString caption = ZtLocalizeControl(QStringLiteral("0110"));
-    return ZtLaunchModal([&] { return new TFrmSystemPropertiesEditDialog(ZtMainForm(), mode, recordId); },
-                         [&caption](TFrmAABase *w) { static_cast<TFrmAEditBase *>(w)->LoadRecord(caption); }) == mrOk;
+    return ZtLaunchModal(
+               [&] { return new TFrmSystemPropertiesEditDialog(ZtMainForm(), mode, recordId); },
+               [&caption](TFrmAABase *w) { static_cast<TFrmAEditBase *>(w)->LoadRecord(caption); }) == mrOk;
 }

@@ -1,15 +1,15 @@
 #include "ui/settings/TFrmUserPreferencesEditDialog.h"
 
-#include "core/data/EZtDataError.h"
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtConvert.h"
+#include "core/app/ZtMessages.h"
+#include "core/data/EZtDataError.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
-#include "core/app/ZtMessages.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TValidator.h"
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/forms/ZtLaunch.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/settings/TZtColorPicker.h"
 
@@ -104,15 +104,16 @@ TFrmUserPreferencesEditDialog::TFrmUserPreferencesEditDialog(QWidget *owner, int
     BtnResetFormPrefs->setObjectName(QStringLiteral("BtnResetFormPrefs"));
 
     const QList<std::pair<QWidget *, QWidget *>> rows = {
-        {CbxInterfaceLanguage, nullptr}, {CbxInterfaceStyle, nullptr},   {ChkUseShadowsInd, nullptr},
-        {ChkHighlightTabsInd, nullptr},  {CbxMenuStyle, PnlMenuStyle},   {CbxSplitterStyle, splitter},
-        {EdsFontSize, MmoComments},      {CbxValWarnMode, nullptr},      {CbxHeaderColor, nullptr},
+        {CbxInterfaceLanguage, nullptr}, {CbxInterfaceStyle, nullptr}, {ChkUseShadowsInd, nullptr},
+        {ChkHighlightTabsInd, nullptr},  {CbxMenuStyle, PnlMenuStyle}, {CbxSplitterStyle, splitter},
+        {EdsFontSize, MmoComments},      {CbxValWarnMode, nullptr},    {CbxHeaderColor, nullptr},
         {CbxHeaderFontColor, nullptr}};
-    const QStringList fieldNames = {QStringLiteral("SysLanguage"),        QStringLiteral("SysInterfaceStyle"),
-                                    QStringLiteral("SysUseShadowsInd"),   QStringLiteral("SysHighlightTabsInd"),
-                                    QStringLiteral("SysMenuStyle"),       QStringLiteral("SysSplitterStyle"),
-                                    QStringLiteral("AllCommentsFontSize"), QStringLiteral("SysValWarnMode"),
-                                    QStringLiteral("SysHeaderColor"),     QStringLiteral("SysHeaderFontColor")};
+    const QStringList fieldNames = {
+        QStringLiteral("SysLanguage"),         QStringLiteral("SysInterfaceStyle"),
+        QStringLiteral("SysUseShadowsInd"),    QStringLiteral("SysHighlightTabsInd"),
+        QStringLiteral("SysMenuStyle"),        QStringLiteral("SysSplitterStyle"),
+        QStringLiteral("AllCommentsFontSize"), QStringLiteral("SysValWarnMode"),
+        QStringLiteral("SysHeaderColor"),      QStringLiteral("SysHeaderFontColor")};
     for (int i = 0; i < rows.size(); ++i) {
         QLabel *label = place(rows[i].first, rows[i].second);
         const bool required = !qobject_cast<QCheckBox *>(rows[i].first);
@@ -123,8 +124,9 @@ TFrmUserPreferencesEditDialog::TFrmUserPreferencesEditDialog(QWidget *owner, int
     grid->addWidget(BtnResetFormPrefs, row, 1, 1, 2);
     grid->setRowStretch(row + 1, 1);
 
-    for (QComboBox *c : {CbxInterfaceStyle, CbxMenuStyle, CbxSplitterStyle, CbxValWarnMode,
-                         static_cast<QComboBox *>(CbxHeaderColor), static_cast<QComboBox *>(CbxHeaderFontColor)})
+    for (QComboBox *c :
+         {CbxInterfaceStyle, CbxMenuStyle, CbxSplitterStyle, CbxValWarnMode,
+          static_cast<QComboBox *>(CbxHeaderColor), static_cast<QComboBox *>(CbxHeaderFontColor)})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { preview(); });
     connect(ChkUseShadowsInd, &QCheckBox::toggled, this, [this] { preview(); });
     connect(ChkHighlightTabsInd, &QCheckBox::toggled, this, [this] { preview(); });
@@ -135,7 +137,8 @@ TFrmUserPreferencesEditDialog::TFrmUserPreferencesEditDialog(QWidget *owner, int
 void TFrmUserPreferencesEditDialog::FormLocalizeControls()
 {
     TFrmAEditBase::FormLocalizeControls();
-    findChild<QLabel *>(QStringLiteral("LblInterfaceHdr"))->setText(ZtLocalizeControl(QStringLiteral("0103")));
+    findChild<QLabel *>(QStringLiteral("LblInterfaceHdr"))
+        ->setText(ZtLocalizeControl(QStringLiteral("0103")));
     const QList<std::tuple<QWidget *, const char *, const char *>> texts = {
         {CbxInterfaceLanguage, "0104", "0104"}, {CbxInterfaceStyle, "0105", "0105"},
         {ChkUseShadowsInd, "0106", "0107"},     {ChkHighlightTabsInd, "0108", "0109"},
@@ -170,7 +173,8 @@ void TFrmUserPreferencesEditDialog::readFields()
         box->setCurrentIndex(ZtCodeToIndex(source.first, code(source.second)));
     ChkUseShadowsInd->setChecked(ZtIndToBool(code("SysUseShadowsInd")));
     ChkHighlightTabsInd->setChecked(ZtIndToBool(code("SysHighlightTabsInd")));
-    for (const auto &[picker, field] : {std::pair{CbxHeaderColor, "SysHeaderColor"}, {CbxHeaderFontColor, "SysHeaderFontColor"}}) {
+    for (const auto &[picker, field] :
+         {std::pair{CbxHeaderColor, "SysHeaderColor"}, {CbxHeaderFontColor, "SysHeaderFontColor"}}) {
         TColor c = clNone;
         const QString text = code(field);
         if (!ZtTryStrToColor(text, c))
@@ -184,8 +188,10 @@ void TFrmUserPreferencesEditDialog::readFields()
 QVariant TFrmUserPreferencesEditDialog::controlValue(const QWidget *control) const
 {
     const QList<std::pair<const QComboBox *, TZtCode>> lists = {
-        {CbxInterfaceLanguage, ZtCode_INTERFACE_LANGUAGE}, {CbxInterfaceStyle, ZtCode_INTERFACE_STYLE},
-        {CbxMenuStyle, ZtCode_MENU_STYLE},                 {CbxSplitterStyle, ZtCode_SPLITTER_STYLE},
+        {CbxInterfaceLanguage, ZtCode_INTERFACE_LANGUAGE},
+        {CbxInterfaceStyle, ZtCode_INTERFACE_STYLE},
+        {CbxMenuStyle, ZtCode_MENU_STYLE},
+        {CbxSplitterStyle, ZtCode_SPLITTER_STYLE},
         {CbxValWarnMode, ZtCode_VAL_WARN_MODE}};
     for (const auto &[box, table] : lists)
         if (control == box)
@@ -299,6 +305,7 @@ void TFrmUserPreferencesEditDialog::resetFormPreferences()
 bool TFrmUserPreferencesEditDialog::Launch()
 {
     const QString caption = ZtLocalizeControl(QStringLiteral("0100"));
-    return ZtLaunchModal([] { return new TFrmUserPreferencesEditDialog(ZtMainForm(), ZtCurrentUser().RecordID); },
-                         [&caption](TFrmAABase *w) { static_cast<TFrmAEditBase *>(w)->LoadRecord(caption); }) == mrOk;
+    return ZtLaunchModal(
+               [] { return new TFrmUserPreferencesEditDialog(ZtMainForm(), ZtCurrentUser().RecordID); },
+               [&caption](TFrmAABase *w) { static_cast<TFrmAEditBase *>(w)->LoadRecord(caption); }) == mrOk;
 }

@@ -21,7 +21,7 @@ TZtColorPicker::TZtColorPicker(QWidget *parent) : QComboBox(parent)
         addColor(ZtQColorToColor(QColor(name)), name);
     // The last entry opens the colour dialog for any other colour.
     addItem(ZtCurrentUser().Language == QLatin1String("1") ? QStringLiteral("Other colour...")
-                                                            : QStringLiteral("Altro colore..."));
+                                                           : QStringLiteral("Altro colore..."));
     m_otherIndex = count() - 1;
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index != m_otherIndex) {

@@ -7,5 +7,6 @@
 void ZtRegisterSettingsCommands(TFrmMainForm *main)
 {
     main->setMenuCommand(QStringLiteral("ItmUserPrefs"), [] { TFrmUserPreferencesEditDialog::Launch(); });
-    main->setMenuCommand(QStringLiteral("ItmSysProperties"), [] { TFrmSystemPropertiesEditDialog::Launch(); });
+    main->setMenuCommand(QStringLiteral("ItmSysProperties"),
+                         [] { TFrmSystemPropertiesEditDialog::Launch(); });
 }

@@ -2,12 +2,12 @@
 
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
+#include "core/localization/ZtLocalize.h"
+#include "core/sfi/TCalcIFPBatch.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/ZtFonts.h"
 #include "ui/forms/ZtLaunch.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
-#include "core/sfi/TCalcIFPBatch.h"
 
 #include <QHBoxLayout>
 #include <QMdiSubWindow>

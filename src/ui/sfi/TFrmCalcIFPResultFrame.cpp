@@ -1,9 +1,9 @@
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 
+#include "core/localization/ZtLocalize.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/ZtFonts.h"
 #include "ui/forms/ZtInterfaceStyle.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/sfi/TFlowDiagram.h"
 #include "ui/sfi/TIFPValueEdit.h"

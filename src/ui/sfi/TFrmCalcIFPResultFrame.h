@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/sfi/TIFPTree.h"
 #include "ui/sfi/TBarEdit.h"
 #include "ui/sfi/TFlowTree.h"
-#include "core/sfi/TIFPTree.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,13 +1,13 @@
 #include "ui/sfi/TFrmCalcIFPResultViewForm.h"
 
-#include "core/data/EZtDataError.h"
-#include "ui/app/TFrmMainForm.h"
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/EZtDataError.h"
+#include "core/localization/ZtLocalize.h"
+#include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/ZtLaunch.h"
-#include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 

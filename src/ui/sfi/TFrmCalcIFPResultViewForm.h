@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/forms/TFrmAABase.h"
 #include "core/sfi/TIFPTree.h"
+#include "ui/forms/TFrmAABase.h"
 
 #include <QDateTime>
 #include <QPointer>
