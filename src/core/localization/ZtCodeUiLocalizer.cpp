@@ -616,5 +616,24 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"2600", "Survey Results Report", "Report risultati delle rilevazioni"},
     {"3001", "SFI Batch calculation", "Calcolo IFP in blocco"},
     {"3002", "Recalculate all SFI", "Ricalcola l'IFP di tutte le rilevazioni"},
+    // Texts added to the designed ones, in blocks; each block keeps its rows above its end line.
+    // Added texts: window framework, settings, backup (codes Q12x).
+    // -- end of Q12x --
+    // Added texts: data access (codes Q13x).
+    // -- end of Q13x --
+    // Added texts: grids, lake master grid (codes Q14x).
+    // -- end of Q14x --
+    // Added texts: lake, shore zone, documents (codes Q15x).
+    // -- end of Q15x --
+    // Added texts: survey, photographs (codes Q16x).
+    // -- end of Q16x --
+    // Added texts: browser (codes Q17x).
+    // -- end of Q17x --
+    // Added texts: reports (codes Q18x).
+    // -- end of Q18x --
+    // Added texts: map (codes Q19x).
+    // -- end of Q19x --
+    // Added texts: export (codes Q20x).
+    // -- end of Q20x --
 };
 extern const std::size_t kZtCodeUiLocalizerCount = sizeof(kZtCodeUiLocalizer) / sizeof(kZtCodeUiLocalizer[0]);
