@@ -7,6 +7,7 @@
 #include "ui/forms/TValidator.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/refdata/TFrmALookupGridBase.h"
+#include "ui/refdata/TFrmLakeCountryEditForm.h"
 #include "ui/refdata/TFrmLakeDataSourceEditForm.h"
 #include "ui/refdata/TFrmLakeOriginEditForm.h"
 #include "ui/refdata/TZtMemo.h"
@@ -350,6 +351,54 @@ private slots:
         e->BtnSave->click();
         QTRY_COMPARE(g->focusedValue(QStringLiteral("Source")).toString(), QStringLiteral("ZETA SURVEY 2"));
         QCOMPARE(g->focusedValue(QStringLiteral("RecordID")).toInt(), 9);
+    }
+
+    // Blanks around a text are dropped alike for the duplicate check and for the save, in memos as
+    // in line edits: the text stored is the text checked, and the same text with blanks is no new row.
+    void blanksAroundText_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("data source memo") << true;
+        QTest::newRow("country description") << false;
+    }
+
+    void blanksAroundText()
+    {
+        QFETCH(bool, memo);
+        auto openNew = [&]() -> std::pair<TFrmALookupEditBase *, QWidget *> {
+            TFrmALookupEditBase *e = nullptr;
+            if (memo)
+                e = qobject_cast<TFrmALookupEditBase *>(
+                    TFrmLakeDataSourceEditForm::Launch(faNew, QString(), 0, p.reported.function()).data());
+            else
+                e = qobject_cast<TFrmALookupEditBase *>(
+                    TFrmLakeCountryEditForm::Launch(faNew, QString(), 0, p.reported.function()).data());
+            if (!e)
+                return {nullptr, nullptr};
+            if (!memo)
+                e->EdtCode->setText(p.reported.calls == 0 ? QStringLiteral("IT") : QStringLiteral("SM"));
+            return {e, memo ? static_cast<QWidget *>(e->MmoDesc) : static_cast<QWidget *>(e->EdtDescription)};
+        };
+        auto [first, text] = openNew();
+        QVERIFY(first);
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("  Carta IGM "));
+        first->BtnSave->click();
+        QTRY_COMPARE(p.reported.calls, 1);
+        const QString stored = memo ? QStringLiteral("SELECT '[' || Source || ']' FROM DataSource")
+                                    : QStringLiteral("SELECT '[' || Description || ']' FROM LakeCountry");
+        QCOMPARE(p.values(stored), QVariantList{QStringLiteral("[Carta IGM]")});
+
+        auto [second, again] = openNew();
+        QVERIFY(second);
+        again->setFocus();
+        QTest::keyClicks(again, QStringLiteral("Carta IGM"));
+        second->BtnSave->click();
+        QCOMPARE(p.errorLine(), memo ? QStringLiteral("\"Data Source\" Already Exists - MUST Be Unique..")
+                                     : QStringLiteral("\"Country Name\" Already Exists - MUST Be Unique.."));
+        QCOMPARE(p.values(stored).size(), 1);
+        second->Saved = true; // leave without questions
+        second->frameWindow()->close();
     }
 
     // Lakes refer to a source by any of their 22 source fields, shore zones by their coordinates'

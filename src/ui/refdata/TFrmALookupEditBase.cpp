@@ -147,13 +147,14 @@ void TFrmALookupEditBase::buildSource()
     column->addWidget(LblDesc);
     column->addWidget(MmoDesc);
     uniqueOn(addField(LblDesc, MmoDesc, QStringLiteral("Source"), true), QStringLiteral("Source"));
-    // Lakes and shore zones both name sources: the base's one-statement check does not serve.
-    BtnDelete->disconnect(this);
-    connect(BtnDelete, &QPushButton::clicked, this, [this] { deleteSource(); });
+    setReferenceMessage(mtError, mbOK);
 }
 
-void TFrmALookupEditBase::deleteSource()
+QList<TFrmAEditBase::Reference> TFrmALookupEditBase::CountReferences()
 {
+    if (m_member.kind != lkSource)
+        return TFrmAEditBase::CountReferences();
+    // Lakes and shore zones both name sources.
     const QVariant key = editTable()->value(QStringLiteral("RecordID"));
     QStringList terms;
     QStringList params;
@@ -167,19 +168,7 @@ void TFrmALookupEditBase::deleteSource()
     const int shores = referenceCount(
         QStringLiteral("SELECT COUNT(*) AS RecordCnt FROM ShoreZone WHERE LatLon_SourceID = :AFormPk"),
         {QStringLiteral("AFormPk")}, key, DataTableNo);
-    if (lakes == 0 && shores == 0) {
-        BtnDeleteClick();
-        return;
-    }
-    auto referencedBy = [](const char *entity, int count) {
-        return ZtLocalizeControl(QStringLiteral("0013"), ZtLocalizeControl(QLatin1String(entity))) +
-               QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0014"), count);
-    };
-    ZtMessageDlg(mtError, {mbOK},
-                 referencedBy("000W", lakes) + QStringLiteral("\n\n") + referencedBy("000X", shores) +
-                     QStringLiteral("\n\n") + ZtLocalizeControl(QStringLiteral("0015")));
-    MarkCancelled();
-    frameWindow()->close();
+    return {{QStringLiteral("000W"), lakes}, {QStringLiteral("000X"), shores}};
 }
 
 QString TFrmALookupEditBase::Caption(const TZtLookupMember &member, int accessMode, const QString &key)
