@@ -126,9 +126,11 @@ void TFrmALookupEditBase::buildCoded(bool bilingual)
         uniqueOn(addField(LblDescription, EdtDescription, QStringLiteral("Description"), true),
                  QStringLiteral("Description"));
     }
-    setReferenceCheck(QStringLiteral("SELECT COUNT(*) AS RecordCnt FROM Lake WHERE %1 = :ACode")
-                          .arg(QLatin1String(m_member.lakeField)),
-                      QStringLiteral("ACode"), QStringLiteral("Code"), QStringLiteral("000W"));
+    // Codes compare as uniqueness compares them: "it" in a lake refers to "IT".
+    setReferenceCheck(
+        QStringLiteral("SELECT COUNT(*) AS RecordCnt FROM Lake WHERE UCase( %1 ) = UCase( :ACode )")
+            .arg(QLatin1String(m_member.lakeField)),
+        QStringLiteral("ACode"), QStringLiteral("Code"), QStringLiteral("000W"));
     setReferenceMessage(mtError, mbOK);
 }
 
@@ -148,6 +150,21 @@ void TFrmALookupEditBase::buildSource()
     column->addWidget(MmoDesc);
     uniqueOn(addField(LblDesc, MmoDesc, QStringLiteral("Source"), true), QStringLiteral("Source"));
     setReferenceMessage(mtError, mbOK);
+}
+
+bool TFrmALookupEditBase::beforeSave()
+{
+    // Lakes keep the code itself: a new code for a row they refer to would orphan them.
+    if (RequestedMode != faModify || !EdtCode)
+        return true;
+    const QString stored = ZtFieldToStr(editTable()->value(QStringLiteral("Code")));
+    if (stored.toUpper() == EdtCode->text().trimmed().toUpper())
+        return true;
+    const QList<Reference> references = CountReferences();
+    if (TotalReferences(references) < 1)
+        return true;
+    ZtMessageDlg(mtError, {mbOK}, ReferenceMessage(references, QStringLiteral("Q12A")));
+    return false;
 }
 
 QList<TFrmAEditBase::Reference> TFrmALookupEditBase::CountReferences()

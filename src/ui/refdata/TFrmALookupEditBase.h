@@ -54,6 +54,8 @@ protected:
     }
     void readFields() override;
     QList<Reference> CountReferences() override;
+    // A code that lakes refer to is not changed.
+    bool beforeSave() override;
 
 private:
     void buildCoded(bool bilingual);
