@@ -618,6 +618,8 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"3002", "Recalculate all SFI", "Ricalcola l'IFP di tutte le rilevazioni"},
     // Texts added to the designed ones, in blocks; each block keeps its rows above its end line.
     // Added texts: window framework, settings, backup (codes Q12x).
+    {"Q12A", "Unable To Change The Code Of A Referenced Record",
+     "Impossibile modificare il codice di un record referenziato"},
     // -- end of Q12x --
     // Added texts: data access (codes Q13x).
     // -- end of Q13x --
