@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev libzip-dev libpugixml-dev
   xvfb xauth imagemagick python3-openpyxl
   fonts-dejavu-core fonts-liberation2 sqlite3 libsqlite3-dev gzip
+  qt6-image-formats-plugins xdg-utils
 )
 
 missing=()

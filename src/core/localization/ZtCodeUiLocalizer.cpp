@@ -626,6 +626,20 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     // Added texts: grids, lake master grid (codes Q14x).
     // -- end of Q14x --
     // Added texts: lake, shore zone, documents (codes Q15x).
+    {"Q15A", "...", "..."},
+    {"Q15B", "File not found...", "File non trovato..."},
+    {"Q15C", "Failed to load image...", "Impossibile caricare l'immagine..."},
+    {"Q15D", "Unable To Copy \"%S\" Into The Docs Folder.",
+     "Impossibile copiare \"%S\" nella cartella Docs."},
+    {"Q15E", "No Program Opened \"%S\".", "Nessun programma ha aperto \"%S\"."},
+    {"Q15F", "degrees", "gradi"},
+    {"Q15G", "minutes", "primi"},
+    {"Q15H", "seconds", "secondi"},
+    {"Q15I", "hemisphere", "emisfero"},
+    {"Q15J", "decimal degrees", "gradi decimali"},
+    {"Q15K", "Choose A Date", "Scegli una data"},
+    {"Q15L", "New %S", "Aggiungi %S"},
+    {"Q15M", "The Lake Of This Record No Longer Exists.", "Il lago di questo record non esiste più."},
     // -- end of Q15x --
     // Added texts: survey, photographs (codes Q16x).
     // -- end of Q16x --
