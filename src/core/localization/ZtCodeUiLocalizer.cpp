@@ -642,6 +642,10 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q15M", "The Lake Of This Record No Longer Exists.", "Il lago di questo record non esiste più."},
     // -- end of Q15x --
     // Added texts: survey, photographs (codes Q16x).
+    {"Q16A", "The Shore Zone Of This Survey No Longer Exists - Another User Deleted It.",
+     "La zona di riva di questa rilevazione non esiste più: un altro utente l'ha eliminata."},
+    {"Q16B", "%S, Unit Of Measure", "%S, unità di misura"},
+    {"Q16C", "%S, Survey Help", "%S, guida al rilevamento"},
     // -- end of Q16x --
     // Added texts: browser (codes Q17x).
     // -- end of Q17x --
