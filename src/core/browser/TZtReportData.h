@@ -32,6 +32,12 @@ public:
     virtual const TZtReportTable *table(const QString &name) = 0;
     // A named variable; an invalid value when the name is unknown. May raise EZtError.
     virtual QVariant variable(const QString &name) = 0;
+    // The engine is about to fill cells of this data row of a band (variables may follow it).
+    virtual void current(const QString &band, int row)
+    {
+        Q_UNUSED(band);
+        Q_UNUSED(row);
+    }
     // A field the data set does not hold, for one of its rows; invalid when unknown.
     virtual QVariant unresolved(const QString &table, const QString &field, int row)
     {

@@ -1114,6 +1114,7 @@ void TZtXlsxFill::writeSheet(TSheet &sheet)
     const QByteArray rowTag = (p + QStringLiteral("row")).toUtf8();
     QByteArray out;
     out.reserve(1 << 20);
+    int lastContext = -2;
     for (size_t i = 0; i < sheet.out.size(); ++i) {
         const TOutRow &o = sheet.out[i];
         const int outRow = int(i) + 1;
@@ -1133,6 +1134,11 @@ void TZtXlsxFill::writeSheet(TSheet &sheet)
         if (it == sheet.rows.end())
             continue;
         const TRowTemplate &row = it->second;
+        if (o.context != lastContext) {
+            for (int c = o.context; c >= 0; c = sheet.contexts[size_t(c)].parent)
+                m_source.current(sheet.contexts[size_t(c)].band, sheet.contexts[size_t(c)].row);
+            lastContext = o.context;
+        }
         out += '<';
         out += rowTag;
         out += " r=\"";
