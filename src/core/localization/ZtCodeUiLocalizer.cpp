@@ -622,6 +622,10 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
      "Impossibile modificare il codice di un record referenziato"},
     // -- end of Q12x --
     // Added texts: data access (codes Q13x).
+    {"Q13A", "%S Record Changed By Another User Since It Was Opened",
+     "Record %S modificato da un altro utente dopo l'apertura"},
+    {"Q13B", "%S Record Deleted By Another User Since It Was Opened",
+     "Record %S eliminato da un altro utente dopo l'apertura"},
     // -- end of Q13x --
     // Added texts: grids, lake master grid (codes Q14x).
     // -- end of Q14x --
