@@ -244,10 +244,11 @@ void TZtTable::setIndexName(const QString &indexName)
     resolveLayout();
     afterLoad();
     // The row in use stays current; its neighbours follow the new order from here.
-    if (key.isValid())
-        showPage({readByKey(key)}, 0, false, false);
-    else
+    Row row = key.isValid() ? readByKey(key) : Row();
+    if (row.empty())
         first();
+    else
+        showPage({std::move(row)}, 0, false, false);
 }
 
 void TZtTable::resolveLayout()

@@ -376,6 +376,24 @@ void TFrmAEditBase::writeFields()
         TblEditMain->setValue(f.name, fieldValue(f));
 }
 
+void TFrmAEditBase::showStoredAuditInfo()
+{
+    ShowAuditInfo(ZtFieldToStr(TblEditMain->value(QStringLiteral("CreateID"))),
+                  ZtFieldToStr(TblEditMain->value(QStringLiteral("ChangeID"))),
+                  ZtFieldToDate(TblEditMain->value(QStringLiteral("ChangeDate"))),
+                  ZtFieldToDate(TblEditMain->value(QStringLiteral("CreateDate"))));
+}
+
+void TFrmAEditBase::showReloadedRecord()
+{
+    // The row as another user left it: nothing typed here is pending any more.
+    Ready = false;
+    readFields();
+    showStoredAuditInfo();
+    Ready = true;
+    Changed = false;
+}
+
 void TFrmAEditBase::LoadRecord(const QString &caption)
 {
     setWindowTitle(caption);
@@ -394,10 +412,7 @@ void TFrmAEditBase::LoadRecord(const QString &caption)
             const QString user = ZtCurrentUser().UserInitials;
             ShowAuditInfo(user, user, now, now);
         } else {
-            ShowAuditInfo(ZtFieldToStr(TblEditMain->value(QStringLiteral("CreateID"))),
-                          ZtFieldToStr(TblEditMain->value(QStringLiteral("ChangeID"))),
-                          ZtFieldToDate(TblEditMain->value(QStringLiteral("ChangeDate"))),
-                          ZtFieldToDate(TblEditMain->value(QStringLiteral("CreateDate"))));
+            showStoredAuditInfo();
         }
     } catch (const EZtError &e) {
         Failed = true;
@@ -480,6 +495,7 @@ bool TFrmAEditBase::CheckAll()
 bool TFrmAEditBase::SaveRecord(bool deleteRow)
 {
     Failed = false;
+    m_rowReloaded = false;
     TZtConnection &conn = *dataModule().ADOConnMain;
     const QString stampUser = ZtCurrentUser().UserInitials;
     const QDateTime stampTime = QDateTime::currentDateTime();
@@ -513,8 +529,16 @@ bool TFrmAEditBase::SaveRecord(bool deleteRow)
         } catch (const EZtError &) {
             // The failure that started this is the one to show.
         }
-        ZtMessageDlg(mtError, {mbCancel}, e.message() + QLatin1Char('\n') + errorText);
         Failed = true;
+        // Another user's change or delete was shown in the database error dialog already; after
+        // its Retry the window shows the row as it is now, after its Cancel what was typed.
+        if (const auto *conflict = dynamic_cast<const EZtRowConflict *>(&e)) {
+            m_rowReloaded = conflict->reloaded();
+            if (m_rowReloaded)
+                showReloadedRecord();
+        } else {
+            ZtMessageDlg(mtError, {mbCancel}, e.message() + QLatin1Char('\n') + errorText);
+        }
     }
     if (Failed) {
         MarkCancelled();
@@ -600,9 +624,11 @@ void TFrmAEditBase::BtnDeleteClick()
     }
     const int answer =
         ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0011")));
-    if (answer == mrYes)
-        SaveRecord(true);
-    else if (answer == mrNo)
+    if (answer == mrYes) {
+        // A row another user changed stays shown as it is now, for a second look.
+        if (!SaveRecord(true) && m_rowReloaded)
+            return;
+    } else if (answer == mrNo)
         MarkCancelled();
     else
         return;

@@ -159,6 +159,9 @@ private:
     // The value a field is checked and stored with: text without surrounding blanks, upper-cased
     // where the field asks for it.
     QVariant fieldValue(const Field &field) const;
+    void showStoredAuditInfo();
+    // After another user's change: the controls and audit panels from the row read again.
+    void showReloadedRecord();
 
     TValidator *m_validator;
     std::vector<Field> m_fields;
@@ -172,6 +175,7 @@ private:
     QPointer<QWidget> m_initialFocus;
     bool m_settingsRestored = false;
     bool m_cancelRequested = false;
+    bool m_rowReloaded = false; // the last save met another user's change and read the row again
 };
 
 // Record windows in the MDI area.
