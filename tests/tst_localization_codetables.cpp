@@ -22,8 +22,14 @@ private slots:
     {
         const int expected[ZtCodeTableCount] = {3, 8, 25, 7, 3, 15,  113, 3, 4, 2,
                                                 2, 2, 4,  9, 4, 544, 34,  2, 2};
-        for (int t = 0; t < ZtCodeTableCount; ++t)
-            QCOMPARE(int(ZtCodeRows(TZtCode(t)).size()), expected[t]);
+        // Texts added to the interface since (codes Q<issue><letter>, R...) come after the 544.
+        const QRegularExpression added(QStringLiteral("^[QR][0-9][0-9][0-9A-Z]$"));
+        for (int t = 0; t < ZtCodeTableCount; ++t) {
+            int rows = 0;
+            for (const TZtCodeRow &row : ZtCodeRows(TZtCode(t)))
+                rows += t != ZtCode_UI_LOCALIZER || !added.match(QLatin1String(row.code)).hasMatch();
+            QCOMPARE(rows, expected[t]);
+        }
     }
 
     void codeToDesc_data()
@@ -97,7 +103,8 @@ private slots:
     {
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 1), QStringLiteral("0000"));
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 0), QString());
-        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 545), QString());
+        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, int(ZtCodeRows(ZtCode_UI_LOCALIZER).size()) + 1),
+                 QString());
         QCOMPARE(ZtCodeToTag(ZtCode_UI_LOCALIZER, QStringLiteral("3002")), 544);
         QCOMPARE(ZtCodeToTag(ZtCode_MENU_STYLE, QStringLiteral("x")), -1);
         QCOMPARE(ZtCodeToTag(ZtCode_YES_NO_IND, QStringLiteral("n")), 2);
