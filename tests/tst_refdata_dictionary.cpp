@@ -7,6 +7,7 @@
 #include "ui/app/TZtApplication.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
+#include "ui/forms/TZtFilterHeader.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/refdata/TFrmSetupDataGroupEditForm.h"
@@ -215,6 +216,40 @@ private slots:
         e->BtnCancel->click();
         QTest::qWait(20);
         saveScreenshot(p.main.get(), QStringLiteral("indicator-list.png"));
+    }
+
+    // Filters and incremental search work on the texts the lists show (the code and its name, in
+    // the session language), not only on the stored codes.
+    void listsFilterAndSearchTheirTexts()
+    {
+        p.choose(QStringLiteral("ItmDataIndicators"));
+        auto *g = p.window<TFrmSetupDataIndicatorGridForm>();
+        g->SpdFilterDisplay->click();
+        const int field = g->model()->columnOf(QStringLiteral("CALC_DataField"));
+        QTest::keyClicks(g->grid()->filterHeader()->editor(field), QStringLiteral("LakeName"));
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("1"));
+        QCOMPARE(g->focusedValue(QStringLiteral("CALC_DataField")).toString(),
+                 QStringLiteral("010101 - LakeName"));
+        g->SpdFilterClear->click();
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("113"));
+        g->SpdFilterSearch->click();
+        g->grid()->setCurrentIndex(g->model()->index(0, field, g->focusedRow().parent()));
+        QTest::keyClicks(g->grid(), QStringLiteral("010203"));
+        QCOMPARE(g->focusedValue(QStringLiteral("DataField")).toString(), QStringLiteral("010203"));
+        g->frameWindow()->close();
+
+        // The group list, in Italian: the table's name finds its groups.
+        ZtCurrentUser().Language = QStringLiteral("2");
+        p.choose(QStringLiteral("ItmDataGroups"));
+        auto *groups = p.window<TFrmSetupDataGroupGridForm>();
+        groups->SpdFilterDisplay->click();
+        const int table = groups->model()->columnOf(QStringLiteral("CALC_DataTable"));
+        groups->grid()->setColumnHidden(table, false);
+        QTest::keyClicks(groups->grid()->filterHeader()->editor(table), QStringLiteral("fascia"));
+        QCOMPARE(groups->EdtRecords->text(), QStringLiteral("3"));
+        QVERIFY2(groups->model()->index(0, 0).data().toString().endsWith(
+                     QStringLiteral(" : 2 - Fascia perilacuale (3)")),
+                 qPrintable(groups->model()->index(0, 0).data().toString()));
     }
 
     // A new indicator: each list waits for the one before it, the field boxes go together, the
