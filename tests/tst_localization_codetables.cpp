@@ -22,8 +22,14 @@ private slots:
     {
         const int expected[ZtCodeTableCount] = {3, 8, 25, 7, 3, 15,  113, 3, 4, 2,
                                                 2, 2, 4,  9, 4, 544, 34,  2, 2};
-        for (int t = 0; t < ZtCodeTableCount; ++t)
-            QCOMPARE(int(ZtCodeRows(TZtCode(t)).size()), expected[t]);
+        for (int t = 0; t < ZtCodeTableCount; ++t) {
+            int added = 0; // texts added in the issue blocks ("Q18A", ...) come on top of the designed ones
+            for (const TZtCodeRow &row : ZtCodeRows(TZtCode(t)))
+                added += t == ZtCode_UI_LOCALIZER && QRegularExpression(QStringLiteral("^[QR]\\d\\d.$"))
+                                                         .match(QLatin1String(row.code))
+                                                         .hasMatch();
+            QCOMPARE(int(ZtCodeRows(TZtCode(t)).size()) - added, expected[t]);
+        }
     }
 
     void codeToDesc_data()
@@ -97,7 +103,8 @@ private slots:
     {
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 1), QStringLiteral("0000"));
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 0), QString());
-        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 545), QString());
+        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, int(ZtCodeRows(ZtCode_UI_LOCALIZER).size()) + 1),
+                 QString());
         QCOMPARE(ZtCodeToTag(ZtCode_UI_LOCALIZER, QStringLiteral("3002")), 544);
         QCOMPARE(ZtCodeToTag(ZtCode_MENU_STYLE, QStringLiteral("x")), -1);
         QCOMPARE(ZtCodeToTag(ZtCode_YES_NO_IND, QStringLiteral("n")), 2);
