@@ -644,6 +644,10 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q15K", "Choose A Date", "Scegli una data"},
     {"Q15L", "New %S", "Aggiungi %S"},
     {"Q15M", "The Lake Of This Record No Longer Exists.", "Il lago di questo record non esiste più."},
+    {"Q15N", "%S, source", "%S, fonte"},
+    {"Q15O", "Pictures (%S)", "Immagini (%S)"},
+    {"Q15P", "Data Source >> The source this value comes from",
+     "Fonte dei dati >> La fonte da cui proviene il valore"},
     // -- end of Q15x --
     // Added texts: survey, photographs (codes Q16x).
     {"Q16A", "The Shore Zone Of This Survey No Longer Exists - Another User Deleted It.",

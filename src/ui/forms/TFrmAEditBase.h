@@ -15,6 +15,7 @@ class QPushButton;
 class TValidator;
 class TZtTable;
 class TZtQuery;
+class TZtConnection;
 
 // The base of every window that shows or changes one record: header, the record's fields, the
 // button column with the audit information, and the View / New / Modify / Delete flow.
@@ -139,6 +140,19 @@ protected:
     virtual QVariant controlValue(const QWidget *control) const;
     virtual void setControlValue(QWidget *control, const QVariant &value);
     virtual bool isEmptyValue(const QWidget *control) const;
+
+    // Inside the save or delete transaction, before the record is written or deleted (cascades,
+    // a check that the parent still exists), and after it was written (its child rows; not on
+    // delete). Raising an EZtError rolls the whole transaction back.
+    virtual void beforeWrite(TZtConnection & /*connection*/) {}
+    virtual void afterWrite(TZtConnection & /*connection*/) {}
+    // After the transaction committed.
+    virtual void afterCommit() {}
+    // The question before a delete: "0011" "Delete This Record - Are You Sure?" unless a window
+    // lists what goes with the record.
+    virtual QString deleteQuestion();
+    // A field of the record, for the audit panels (windows without an edit table give their own).
+    virtual QVariant recordValue(const QString &field) const;
 
     void BtnSaveClick();
     void BtnCancelClick();
