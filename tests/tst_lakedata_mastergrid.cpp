@@ -9,6 +9,7 @@
 #include "ui/forms/TZtGridLevels.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/lakedata/TFrmLakeMasterDataGridForm.h"
+#include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
 #include "ui/sfi/TFrmCalcIFPResultViewForm.h"
 
 #include <QComboBox>
@@ -88,15 +89,6 @@ private slots:
         };
         l.shoreEdit = [this](int action, const QString &caption, int lakeId, int shoreId, TZtOpenerCallback) {
             m_opened << QStringLiteral("%1|%2|%3|%4").arg(action).arg(caption).arg(lakeId).arg(shoreId);
-        };
-        l.surveyEdit = [this](int action, const QString &caption, const QString &text, int lakeId,
-                              int shoreId, int surveyId, TZtOpenerCallback) {
-            m_opened << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(action)
-                            .arg(caption, text)
-                            .arg(lakeId)
-                            .arg(shoreId)
-                            .arg(surveyId);
         };
     }
 
@@ -186,8 +178,11 @@ private slots:
         QCOMPARE(k.lakeId, 1);
         QVERIFY(g->BtnOptSurveyMod->isEnabled() && g->BtnOptSurveyCalc->isEnabled());
         g->BtnOptSurveyView->click();
-        QVERIFY(m_opened.last().startsWith(QStringLiteral("2|Setup For Survey \"7:")));
-        QVERIFY(m_opened.last().endsWith(QStringLiteral("|1|10|100")));
+        QTRY_VERIFY(p.window<TFrmLakeMasterSurveyEditForm>());
+        QVERIFY(p.window<TFrmLakeMasterSurveyEditForm>()->frameWindow()->windowTitle().contains(
+            QStringLiteral("On Shore \"Sirmione\" On Lake \"Garda\"")));
+        QCOMPARE(p.window<TFrmLakeMasterSurveyEditForm>()->RecordId, 100);
+        p.window<TFrmLakeMasterSurveyEditForm>()->frameWindow()->close();
         g->BtnOptSurveyCalc->click();
         QTRY_VERIFY(p.window<TFrmCalcIFPResultViewForm>());
         QCOMPARE(p.window<TFrmCalcIFPResultViewForm>()->shoreName(), QStringLiteral("Sirmione"));

@@ -382,6 +382,26 @@ private slots:
         QCOMPARE(ZtLocalizeFieldTexts(QStringLiteral("020101")).Label, QStringLiteral("Stretch Name"));
     }
 
+    // Help texts belong to survey fields: a survey indicator moved to the lake table loses them,
+    // although its (now disabled) memos still show them.
+    void movedOffSurveyDropsHelpTexts()
+    {
+        p.exec(QStringLiteral("DELETE FROM DataIndicator WHERE DataField = '010102'"));
+        TFrmSetupDataIndicatorEditForm *e = openIndicator(faModify, QStringLiteral("040101"));
+        QVERIFY(e);
+        QVERIFY(!e->Eng.MmoHelp->toPlainText().isEmpty() && !e->Ita.MmoHelp->toPlainText().isEmpty());
+        e->CbxDataTable->setCurrentIndex(0); // Lake
+        QVERIFY(!e->Eng.MmoHelp->isEnabled());
+        e->CbxDataGroup->setCurrentIndex(e->CbxDataGroup->findData(QStringLiteral("010100")));
+        e->CbxDataFieldName->setCurrentIndex(e->CbxDataFieldName->findData(QStringLiteral("010102")));
+        e->BtnSave->click();
+        QTRY_COMPARE(p.reported.calls, 1);
+        QCOMPARE(
+            p.values(QStringLiteral("SELECT DataTable || '|' || COALESCE(HelpENG, '') || '|' || "
+                                    "COALESCE(HelpITA, '') FROM DataIndicator WHERE DataField = '010102'")),
+            QVariantList{QStringLiteral("1||")});
+    }
+
     // A stored field that its group does not list is shown with no field chosen.
     void indicatorWithUnknownField()
     {

@@ -1,6 +1,7 @@
 #include "core/data/ZtSqlFunctions.h"
 
-#include "core/app/ZtCoordinates.h"
+#include "core/app/ZtConvert.h"
+#include "core/browser/ZtBrowserFields.h"
 #include "core/data/EZtDataError.h"
 
 #include <QSqlDriver>
@@ -61,9 +62,11 @@ void coordText(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    const QByteArray text = ZtCoordinateText(sqlValue(argv[0]), sqlValue(argv[1]), sqlValue(argv[2]),
-                                             sqlValue(argv[3]).toString(), sqlite3_value_int(argv[4]) != 0)
-                                .toUtf8();
+    QVariant seconds = sqlValue(argv[2]);
+    if (sqlite3_value_int(argv[4]) != 0 && !seconds.isNull())
+        seconds = RoundDecimals(seconds.toDouble(), 0);
+    const QByteArray text =
+        ZtCoordinateText(sqlValue(argv[0]), sqlValue(argv[1]), seconds, sqlValue(argv[3])).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -117,6 +120,26 @@ int compareText(void *, int aBytes, const void *aData, int bBytes, const void *b
         return raw < 0 ? -1 : 1;
     return aBytes == bBytes ? 0 : (aBytes < bBytes ? -1 : 1);
 }
+
+// The tables' key order of texts: Unicode upper case, so that "it" finds "IT"; texts that differ
+// only in case are equal, and the table orders them by their key.
+int compareUpper(void *, int aBytes, const void *aData, int bBytes, const void *bData)
+{
+    const auto *a = static_cast<const char *>(aData);
+    const auto *b = static_cast<const char *>(bData);
+    if (isAscii(a, aBytes) && isAscii(b, bBytes)) {
+        const int n = qMin(aBytes, bBytes);
+        for (int i = 0; i < n; ++i) {
+            const int ca = (a[i] >= 'a' && a[i] <= 'z') ? a[i] - 32 : a[i];
+            const int cb = (b[i] >= 'a' && b[i] <= 'z') ? b[i] - 32 : b[i];
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return aBytes == bBytes ? 0 : (aBytes < bBytes ? -1 : 1);
+    }
+    const int c = QString::fromUtf8(a, aBytes).toUpper().compare(QString::fromUtf8(b, bBytes).toUpper());
+    return c == 0 ? 0 : (c < 0 ? -1 : 1);
+}
 } // namespace
 
 void ZtRegisterSqlFunctions(QSqlDatabase &db)
@@ -132,6 +155,7 @@ void ZtRegisterSqlFunctions(QSqlDatabase &db)
     if (rc != SQLITE_OK ||
         sqlite3_create_function_v2(raw, "ZtCoordText", 5, SQLITE_UTF8, nullptr, coordText, nullptr, nullptr,
                                    nullptr) != SQLITE_OK ||
-        sqlite3_create_collation_v2(raw, "ZtText", SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK)
+        sqlite3_create_collation_v2(raw, "ZtText", SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK ||
+        sqlite3_create_collation_v2(raw, "ZtUpper", SQLITE_UTF8, nullptr, compareUpper, nullptr) != SQLITE_OK)
         throw EZtError(QString::fromUtf8(sqlite3_errmsg(raw)));
 }

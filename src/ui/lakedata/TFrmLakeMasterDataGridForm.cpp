@@ -11,6 +11,7 @@
 #include "ui/forms/TZtGridLevels.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/forms/ZtLaunch.h"
+#include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
 #include "ui/lakedata/ZtLakeMasterLevels.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/sfi/TFrmCalcIFPResultViewForm.h"
@@ -455,15 +456,9 @@ void TFrmLakeMasterDataGridForm::CallCreateLakeMasterSurveyEditForm(int action)
     const TZtLakeMasterKeys k = GetFocusedKeys();
     if (k.shoreId == 0 || (action != faNew && k.surveyId == 0))
         return;
-    const QString identifier =
-        action == faNew ? QString() : TFrmCalcIFPResultViewForm::SurveyIdentifier(k.formNumber, k.surveyDate);
-    const QString caption =
-        action == faNew
-            ? ZtLocalizeControl(QStringLiteral("0602"), QVariantList{k.shoreName, k.lakeName})
-            : ZtLocalizeControl(QStringLiteral("0603"), QVariantList{identifier, k.shoreName, k.lakeName});
-    if (Launchers().surveyEdit)
-        Launchers().surveyEdit(action, caption, identifier, k.lakeId, k.shoreId,
-                               action == faNew ? 0 : k.surveyId, gridCallback());
+    TFrmLakeMasterSurveyEditForm::Launch(action, k.formNumber, k.shoreName, k.lakeId, k.shoreId,
+                                         action == faNew ? 0 : k.surveyId, k.lakeName, k.surveyDate,
+                                         gridCallback());
 }
 
 QVariant TFrmLakeMasterDataGridForm::focusedSurveyValue(const QString &key) const

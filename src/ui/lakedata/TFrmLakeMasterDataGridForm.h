@@ -25,17 +25,15 @@ struct TZtLakeMasterKeys
     int level = 0;         // 0 lakes, 1 shore zones, 2 surveys
 };
 
-// The edit windows the grid opens. They are set where those windows are built; until then the
-// command's handler finds no launcher and opens nothing.
+// The lake and shore-zone edit windows the grid opens. They are set where those windows are
+// built; until then the command's handler finds no launcher and opens nothing. (The survey window
+// is opened directly.)
 struct TZtLakeMasterLaunchers
 {
     std::function<void(int action, const QString &caption, int lakeId, TZtOpenerCallback callback)> lakeEdit;
     std::function<void(int action, const QString &caption, int lakeId, int shoreId,
                        TZtOpenerCallback callback)>
         shoreEdit;
-    std::function<void(int action, const QString &caption, const QString &surveyText, int lakeId, int shoreId,
-                       int surveyId, TZtOpenerCallback callback)>
-        surveyEdit;
 };
 
 // The lake master grid: lakes, the shore zones of each lake and the surveys of each shore zone in
