@@ -1,5 +1,7 @@
 #include "core/data/ZtSqlFunctions.h"
 
+#include "core/app/ZtConvert.h"
+#include "core/browser/ZtBrowserFields.h"
 #include "core/data/EZtDataError.h"
 
 #include <QSqlDriver>
@@ -37,6 +39,37 @@ void ucase(sqlite3_context *context, int argc, sqlite3_value **argv)
     const QByteArray upper = QString::fromUtf8(text, bytes).toUpper().toUtf8();
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
+QVariant sqlValue(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v));
+    }
+}
+
+// ZtCoordText(degrees, minutes, seconds, quadrant, wholeSeconds): the coordinate text of the
+// lists, so that they filter and sort it like a stored column. It follows the session language.
+void coordText(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 5) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QVariant seconds = sqlValue(argv[2]);
+    if (sqlite3_value_int(argv[4]) != 0 && !seconds.isNull())
+        seconds = RoundDecimals(seconds.toDouble(), 0);
+    const QByteArray text =
+        ZtCoordinateText(sqlValue(argv[0]), sqlValue(argv[1]), seconds, sqlValue(argv[3])).toUtf8();
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 bool isAscii(const char *text, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -120,6 +153,8 @@ void ZtRegisterSqlFunctions(QSqlDatabase &db)
     const int rc = sqlite3_create_function_v2(raw, "UCase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                               ucase, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK ||
+        sqlite3_create_function_v2(raw, "ZtCoordText", 5, SQLITE_UTF8, nullptr, coordText, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK ||
         sqlite3_create_collation_v2(raw, "ZtText", SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK ||
         sqlite3_create_collation_v2(raw, "ZtUpper", SQLITE_UTF8, nullptr, compareUpper, nullptr) != SQLITE_OK)
         throw EZtError(QString::fromUtf8(sqlite3_errmsg(raw)));

@@ -3,6 +3,7 @@
 #include "core/data/EZtDataError.h"
 
 #include <QLocale>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,6 +37,10 @@ struct TZtGridModel::Node
     Node *parent = nullptr;
     int row = 0;
     int level = 0;
+    // A detail slot: the one child row of the data row `row` of `parent`, where the next level's
+    // rows are shown.
+    bool detailSlot = false;
+    int detailHeight = 0;
     QVariant value;
     int count = 0;
     bool groupsLoaded = false;
@@ -52,12 +57,83 @@ TZtGridModel::TZtGridModel(QObject *parent) : QAbstractItemModel(parent), m_root
 
 TZtGridModel::~TZtGridModel() = default;
 
+void TZtGridModel::setSourceQuery(const QString &connectionName, const QString &sql,
+                                  const QVariantList &binds, const QString &keyField,
+                                  const QList<TZtGridColumn> &columns)
+{
+    setSource(connectionName, QString(), keyField, columns);
+    m_sourceSql = sql;
+    m_sourceBinds = binds;
+}
+
+void TZtGridModel::setSourceBinds(const QVariantList &binds)
+{
+    m_sourceBinds = binds;
+}
+
+QString TZtGridModel::fromSql() const
+{
+    // A query source is read as a derived table; its parameters come first in every statement.
+    return m_sourceSql.isEmpty() ? quoted(m_table) : QStringLiteral("(%1) AS \"ZtSource\"").arg(m_sourceSql);
+}
+
+void TZtGridModel::setDetails(bool on)
+{
+    beginResetModel();
+    m_details = on;
+    m_slots.clear();
+    endResetModel();
+}
+
+bool TZtGridModel::isDetailRow(const QModelIndex &index) const
+{
+    return index.isValid() && parentNodeOf(index)->detailSlot;
+}
+
+QModelIndex TZtGridModel::detailRowOf(const QModelIndex &dataRow) const
+{
+    return m_details && dataRow.isValid() && !isGroupRow(dataRow) && !isDetailRow(dataRow)
+               ? index(0, 0, dataRow.siblingAtColumn(0))
+               : QModelIndex();
+}
+
+QModelIndex TZtGridModel::masterRowOf(const QModelIndex &detailRow) const
+{
+    return isDetailRow(detailRow) ? parent(detailRow) : QModelIndex();
+}
+
+void TZtGridModel::setDetailHeight(const QModelIndex &detailRow, int height)
+{
+    if (!isDetailRow(detailRow))
+        return;
+    Node *slot = parentNodeOf(detailRow);
+    if (slot->detailHeight == height)
+        return;
+    slot->detailHeight = height;
+    emit dataChanged(detailRow, detailRow.siblingAtColumn(columnCount() - 1), {Qt::SizeHintRole});
+}
+
+TZtGridModel::Node *TZtGridModel::slotOf(Node *leaf, int row) const
+{
+    auto &slot = m_slots[{leaf, row}];
+    if (!slot) {
+        slot = std::make_unique<Node>();
+        slot->parent = leaf;
+        slot->row = row;
+        slot->detailSlot = true;
+    }
+    return slot.get();
+}
+
 void TZtGridModel::setSource(const QString &connectionName, const QString &table, const QString &keyField,
                              const QList<TZtGridColumn> &columns)
 {
     beginResetModel();
     m_connection = connectionName;
     m_table = table;
+    m_sourceSql.clear();
+    m_sourceBinds.clear();
+    m_slots.clear();
     m_keyField = keyField;
     m_columns = columns;
     m_filter.clear();
@@ -199,6 +275,8 @@ void TZtGridModel::runQuery(QSqlQuery &q, const QString &sql, const QVariantList
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw EZtError(q.lastError().text());
+    for (const QVariant &v : m_sourceBinds)
+        q.addBindValue(v);
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
@@ -217,6 +295,7 @@ void TZtGridModel::reportReadFailure(const QString &message) const
 void TZtGridModel::refresh()
 {
     beginResetModel();
+    m_slots.clear();
     m_root = std::make_unique<Node>();
     m_cachedRows = 0;
     m_readFailed = false;
@@ -224,7 +303,7 @@ void TZtGridModel::refresh()
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
         QVariantList binds;
         const QString where = whereClause(m_root.get(), binds);
-        runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quoted(m_table), where), binds);
+        runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where), binds);
         m_root->count = q.next() ? q.value(0).toInt() : 0;
     } catch (...) {
         endResetModel();
@@ -256,7 +335,7 @@ void TZtGridModel::loadGroups(Node *node) const
     try {
         runQuery(q,
                  QStringLiteral("SELECT %1, COUNT(*) FROM %2%3 GROUP BY %1 ORDER BY %4, %1")
-                     .arg(field, quoted(m_table), where, sortExpression(column)),
+                     .arg(field, fromSql(), where, sortExpression(column)),
                  binds);
     } catch (const EZtError &e) {
         node->groupsLoaded = false;
@@ -291,7 +370,7 @@ const QVector<QVariant> *TZtGridModel::rowAt(Node *node, int row) const
         try {
             runQuery(q,
                      QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-                         .arg(selectList(), quoted(m_table), where, orderClause()),
+                         .arg(selectList(), fromSql(), where, orderClause()),
                      binds);
         } catch (const EZtError &e) {
             reportReadFailure(e.message());
@@ -351,7 +430,7 @@ TZtGridModel::Node *TZtGridModel::nodeOf(const QModelIndex &index) const
     if (!index.isValid())
         return m_root.get();
     Node *parent = parentNodeOf(index);
-    if (!holdsGroups(parent))
+    if (parent->detailSlot || !holdsGroups(parent))
         return nullptr;
     loadGroups(parent);
     if (index.row() < 0 || index.row() >= int(parent->groups.size()))
@@ -361,6 +440,12 @@ TZtGridModel::Node *TZtGridModel::nodeOf(const QModelIndex &index) const
 
 QModelIndex TZtGridModel::index(int row, int column, const QModelIndex &parent) const
 {
+    if (parent.isValid() && !isGroupRow(parent)) {
+        // The detail slot of a data row.
+        if (!m_details || isDetailRow(parent) || row != 0 || column < 0 || column >= columnCount())
+            return {};
+        return createIndex(0, column, slotOf(parentNodeOf(parent), parent.row()));
+    }
     Node *node = nodeOf(parent);
     if (!node || row < 0 || column < 0 || column >= columnCount())
         return {};
@@ -372,6 +457,8 @@ QModelIndex TZtGridModel::parent(const QModelIndex &child) const
     if (!child.isValid())
         return {};
     Node *p = parentNodeOf(child);
+    if (p && p->detailSlot)
+        return createIndex(p->row, 0, p->parent);
     if (!p || p == m_root.get())
         return {};
     return createIndex(p->row, 0, p->parent);
@@ -381,6 +468,8 @@ int TZtGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0)
         return 0;
+    if (parent.isValid() && !isGroupRow(parent))
+        return m_details && !isDetailRow(parent) ? 1 : 0;
     Node *node = nodeOf(parent);
     if (!node)
         return 0;
@@ -400,17 +489,20 @@ bool TZtGridModel::hasChildren(const QModelIndex &parent) const
 {
     if (!parent.isValid())
         return true;
-    return isGroupRow(parent);
+    return isGroupRow(parent) || (m_details && parent.column() == 0 && !isDetailRow(parent));
 }
 
 bool TZtGridModel::isGroupRow(const QModelIndex &index) const
 {
-    return index.isValid() && holdsGroups(parentNodeOf(index));
+    if (!index.isValid())
+        return false;
+    const Node *node = parentNodeOf(index);
+    return !node->detailSlot && holdsGroups(node);
 }
 
 QVariant TZtGridModel::valueOf(const QModelIndex &index, int column) const
 {
-    if (!index.isValid() || isGroupRow(index))
+    if (!index.isValid() || isGroupRow(index) || isDetailRow(index))
         return {};
     const QVector<QVariant> *row = rowAt(parentNodeOf(index), index.row());
     return row && column >= 0 && column < row->size() ? row->at(column) : QVariant();
@@ -425,6 +517,10 @@ QVariant TZtGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (isDetailRow(index)) {
+        const int height = parentNodeOf(index)->detailHeight;
+        return role == Qt::SizeHintRole && height > 0 ? QVariant(QSize(1, height)) : QVariant();
+    }
     if (isGroupRow(index)) {
         if (role != Qt::DisplayRole || index.column() != 0)
             return role == Qt::FontRole ? QVariant() : QVariant();
@@ -482,7 +578,7 @@ int TZtGridModel::positionInLeaf(Node *leaf, const QVariant &key) const
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     runQuery(q,
              QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                 .arg(sortTerms.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
+                 .arg(sortTerms.join(QStringLiteral(", ")), fromSql(), quoted(m_keyField)),
              {key});
     if (!q.next())
         return -1;
@@ -508,7 +604,7 @@ int TZtGridModel::positionInLeaf(Node *leaf, const QVariant &key) const
     where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
              alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     binds << precedeBinds;
-    runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quoted(m_table), where), binds);
+    runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where), binds);
     return q.next() ? q.value(0).toInt() : -1;
 }
 
@@ -520,7 +616,7 @@ bool TZtGridModel::passesFilter(Node *leaf, const QVariant &key) const
              QStringLiteral(" = ?");
     binds << key;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quoted(m_table), where), binds);
+    runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where), binds);
     return q.next() && q.value(0).toInt() > 0;
 }
 
@@ -538,7 +634,7 @@ QModelIndex TZtGridModel::indexOfKey(const QVariant &key, bool nearest)
             QSqlQuery q(QSqlDatabase::database(m_connection, false));
             runQuery(q,
                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                         .arg(fields.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
+                         .arg(fields.join(QStringLiteral(", ")), fromSql(), quoted(m_keyField)),
                      {key});
             if (!q.next())
                 return {};
@@ -601,7 +697,7 @@ QModelIndex TZtGridModel::findPrefix(int column, const QString &prefix, const QM
                 QSqlQuery v(QSqlDatabase::database(m_connection, false));
                 runQuery(v,
                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(terms.join(QStringLiteral(", ")), quoted(m_table), quoted(m_keyField)),
+                             .arg(terms.join(QStringLiteral(", ")), fromSql(), quoted(m_keyField)),
                          {fromKey});
                 if (v.next()) {
                     // At or after the current row: not strictly before it.
@@ -624,7 +720,7 @@ QModelIndex TZtGridModel::findPrefix(int column, const QString &prefix, const QM
             QSqlQuery q(QSqlDatabase::database(m_connection, false));
             runQuery(q,
                      QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
-                         .arg(quoted(m_keyField), quoted(m_table), where, orderClause()),
+                         .arg(quoted(m_keyField), fromSql(), where, orderClause()),
                      binds);
             return q.next() ? q.value(0) : QVariant();
         };

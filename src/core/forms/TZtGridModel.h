@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct TZtGridColumn
 
     QString key; // the field; also the column's key in saved layouts and filters
     QString caption;
+    // The caption's code: a six-character indicator code (the field's label) or a UI text code.
+    QString captionCode;
     bool textual = true; // compared and sorted as text, without regard to case
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::function<QString(const QVariant &)> display; // optional formatting
@@ -45,7 +48,20 @@ public:
 
     void setSource(const QString &connectionName, const QString &table, const QString &keyField,
                    const QList<TZtGridColumn> &columns);
+    // A query source: the rows of fixed SQL whose parameters (`?`) take the binds, in order.
+    void setSourceQuery(const QString &connectionName, const QString &sql, const QVariantList &binds,
+                        const QString &keyField, const QList<TZtGridColumn> &columns);
+    void setSourceBinds(const QVariantList &binds);
     const QList<TZtGridColumn> &columns() const { return m_columns; }
+
+    // Master-detail: every data row holds one detail row, where the view shows the next level's
+    // rows (a widget of its own); its height is what the view gives it.
+    void setDetails(bool on);
+    bool hasDetails() const { return m_details; }
+    bool isDetailRow(const QModelIndex &index) const;
+    QModelIndex detailRowOf(const QModelIndex &dataRow) const;
+    QModelIndex masterRowOf(const QModelIndex &detailRow) const;
+    void setDetailHeight(const QModelIndex &detailRow, int height);
     // Captions in the session language, set when the window is localized.
     void setColumnCaptions(const QStringList &captions);
     int columnOf(const QString &key) const;
@@ -108,6 +124,8 @@ private:
     QString sortExpression(int column) const;
     QString selectList() const;
     QString quoted(const QString &identifier) const;
+    QString fromSql() const;
+    Node *slotOf(Node *leaf, int row) const;
     int positionInLeaf(Node *leaf, const QVariant &key) const;
     void runQuery(class QSqlQuery &q, const QString &sql, const QVariantList &binds) const;
     void reportReadFailure(const QString &message) const;
@@ -115,6 +133,10 @@ private:
 
     QString m_connection;
     QString m_table;
+    QString m_sourceSql;
+    QVariantList m_sourceBinds;
+    bool m_details = false;
+    mutable std::map<std::pair<Node *, int>, std::unique_ptr<Node>> m_slots;
     QString m_keyField;
     QList<TZtGridColumn> m_columns;
     QList<TZtFilterCriterion> m_filter;

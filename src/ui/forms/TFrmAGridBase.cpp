@@ -13,6 +13,7 @@
 #include "ui/forms/TFrmSystemGridEditDialogs.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TZtFilterHeader.h"
+#include "ui/forms/TZtGridLevels.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/forms/ZtFonts.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
@@ -385,6 +386,16 @@ void TFrmAGridBase::setGridSource(const QString &table, const QString &keyField,
     DataTableNo = dataTableNo;
     TFrmMainDataModule *dm = ZtMainDataModule();
     m_model->setSource(dm ? dm->ADOConnMain->connectionName() : QString(), table, keyField, columns);
+    GrdMain->filterHeader()->resetEditors();
+}
+
+void TFrmAGridBase::setGridSourceQuery(const QString &sql, const QVariantList &binds, const QString &keyField,
+                                       const QList<TZtGridColumn> &columns, int dataTableNo)
+{
+    DataTableNo = dataTableNo;
+    TFrmMainDataModule *dm = ZtMainDataModule();
+    m_model->setSourceQuery(dm ? dm->ADOConnMain->connectionName() : QString(), sql, binds, keyField,
+                            columns);
     GrdMain->filterHeader()->resetEditors();
 }
 
@@ -778,7 +789,7 @@ void TFrmAGridBase::setGrouping(const QList<int> &columns)
     for (int c : m_model->grouping())
         captions << m_model->columns()[c].caption;
     PnlGroupBy->setColumns(m_model->grouping(), captions);
-    GrdMain->setRootIsDecorated(!m_model->grouping().isEmpty());
+    GrdMain->setRootIsDecorated(!m_model->grouping().isEmpty() || m_model->hasDetails());
     UpdateFormControls();
 }
 
@@ -806,6 +817,7 @@ void TFrmAGridBase::SetFilterDisplay(bool on)
     GrdMain->filterHeader()->setFilterRowVisible(on);
     GrdMain->refreshGeometry();
     syncToggle(SpdFilterDisplay, ItmOptFilterDisplay, on);
+    emit filterDisplayToggled(on);
 }
 
 void TFrmAGridBase::SetIncSearch(bool on)
@@ -821,7 +833,7 @@ void TFrmAGridBase::SetGroupDisplay(bool on)
     for (int c : m_model->grouping())
         captions << m_model->columns()[c].caption;
     PnlGroupBy->setColumns(m_model->grouping(), captions);
-    GrdMain->setRootIsDecorated(!m_model->grouping().isEmpty());
+    GrdMain->setRootIsDecorated(!m_model->grouping().isEmpty() || m_model->hasDetails());
     syncToggle(SpdLayoutGroupDisplay, ItmOptLayoutGroupDisplay, on);
 }
 
@@ -990,9 +1002,7 @@ void TFrmAGridBase::FormLocalizeControls()
         ZtLocalizeMenuItem(a, QLatin1String(caption), QLatin1String(hint));
     };
     LblOptions->setText(ZtLocalizeControl(QStringLiteral("0033")));
-    if (m_bandHeader)
-        for (int b = 0; b < m_bandHeader->bands().size(); ++b)
-            m_bandHeader->setCaption(b, ZtLocalizeControl(m_bandHeader->bands()[b].captionCode));
+    ZtLocalizeGridCaptions(m_model, m_bandHeader);
     LblRecords->setText(ZtLocalizeControl(QStringLiteral("0034")));
     ZtSetHint(EdtRecords, ZtLocalizeControl(QStringLiteral("0035")));
     ZtLocalizeMenuItem(BarOptions->menuAction(), QStringLiteral("0036"), QStringLiteral("0037"));

@@ -34,6 +34,9 @@ public:
     // The table and its columns; the designed arrangement is taken when the grid loads.
     void setGridSource(const QString &table, const QString &keyField, const QList<TZtGridColumn> &columns,
                        int dataTableNo);
+    // A query source: fixed SQL whose parameters take the binds.
+    void setGridSourceQuery(const QString &sql, const QVariantList &binds, const QString &keyField,
+                            const QList<TZtGridColumn> &columns, int dataTableNo);
     void setEntityTitles(const QString &titleCode, const QString &pluralCode);
     // Hide a column, sort on one at design time.
     void setColumnHidden(const QString &key, bool hidden = true);
@@ -131,7 +134,14 @@ public:
     QAction *ItmOptLayoutDel;
     QAction *ItmOptClose;
 
+signals:
+    void filterDisplayToggled(bool on);
+
 protected:
+    // Reads the rows again, keeping the focused record when it is still shown.
+    void refreshModel();
+    // Puts the focus on a record of the grid (or, with `nearest`, on the row now in its place).
+    bool focusKey(const QVariant &key, bool nearest, int column);
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -151,10 +161,7 @@ private:
     void readSavedSettings();
     void StoreDesignedLayout();
     void applyFilterRow();
-    // Reads the rows again, keeping the focused record when it is still shown.
-    void refreshModel();
     bool readModel();
-    bool focusKey(const QVariant &key, bool nearest, int column);
     QString readFailureText() const;
     void updateRecordCount();
     void setGrouping(const QList<int> &columns);

@@ -32,9 +32,17 @@ void TZtBandHeader::setCaption(int band, const QString &caption)
     }
 }
 
+bool TZtBandHeader::twoLevels() const
+{
+    for (const TZtGridBand &b : m_bands)
+        if (!b.parentCode.isEmpty())
+            return true;
+    return false;
+}
+
 QSize TZtBandHeader::sizeHint() const
 {
-    return QSize(100, fontMetrics().height() + 8);
+    return QSize(100, (fontMetrics().height() + 8) * (twoLevels() ? 2 : 1));
 }
 
 QRect TZtBandHeader::bandRect(int band) const
@@ -64,16 +72,41 @@ QRect TZtBandHeader::bandRect(int band) const
 void TZtBandHeader::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    for (int b = 0; b < m_bands.size(); ++b) {
-        const QRect r = bandRect(b);
-        if (r.isEmpty())
-            continue;
+    const bool two = twoLevels();
+    const int rowHeight = two ? height() / 2 : height();
+    auto draw = [&](const QRect &r, const QString &text) {
         QStyleOptionHeader opt;
         opt.initFrom(this);
-        opt.rect = r;
-        opt.text = m_bands[b].caption;
+        // A band wider than the view keeps its caption in the part that shows.
+        opt.rect = r.intersected(rect());
+        opt.text = text;
         opt.textAlignment = Qt::AlignCenter;
         opt.position = QStyleOptionHeader::Middle;
         style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+    };
+    for (int b = 0; b < m_bands.size(); ++b) {
+        QRect r = bandRect(b);
+        if (r.isEmpty())
+            continue;
+        // A band without a parent takes both rows; one with a parent sits in the lower row.
+        if (two && !m_bands[b].parentCode.isEmpty())
+            r.setTop(rowHeight);
+        draw(r, m_bands[b].caption);
+    }
+    if (!two)
+        return;
+    for (int b = 0; b < m_bands.size();) {
+        const QString parent = m_bands[b].parentCode;
+        int last = b;
+        while (last + 1 < m_bands.size() && !parent.isEmpty() && m_bands[last + 1].parentCode == parent)
+            ++last;
+        if (!parent.isEmpty()) {
+            QRect united;
+            for (int i = b; i <= last; ++i)
+                united = united.united(bandRect(i));
+            if (!united.isEmpty())
+                draw(QRect(united.left(), 0, united.width(), rowHeight), m_bands[b].parentCaption);
+        }
+        b = last + 1;
     }
 }

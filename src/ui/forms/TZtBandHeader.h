@@ -9,9 +9,17 @@ class QTreeView;
 // A band of a banded grid: a caption over a group of columns.
 struct TZtGridBand
 {
+    TZtGridBand(const QString &code = {}, const QStringList &keys = {}, const QString &text = {},
+                const QString &parent = {})
+        : captionCode(code), columns(keys), caption(text), parentCode(parent)
+    {}
+
     QString captionCode; // UI text code of the caption
     QStringList columns; // column keys under the band
     QString caption;     // the caption in the session language
+    // A band over bands: consecutive bands with the same parent code share one upper caption.
+    QString parentCode;
+    QString parentCaption;
 };
 
 // One row of band captions above a grid's column headers, following the columns' positions,
@@ -27,6 +35,7 @@ public:
     // The band's rectangle in this widget (empty when none of its columns shows).
     QRect bandRect(int band) const;
     QSize sizeHint() const override;
+    bool twoLevels() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

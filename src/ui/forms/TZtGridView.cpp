@@ -48,6 +48,21 @@ void TZtGridView::setIncrementalSearch(bool on)
         setFocus();
 }
 
+void TZtGridView::updateGeometries()
+{
+    // The expand buttons sit in the first shown column, whichever columns are hidden or moved.
+    QHeaderView *h = header();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (!h->isSectionHidden(logical)) {
+            if (treePosition() != logical)
+                setTreePosition(logical);
+            break;
+        }
+    }
+    QTreeView::updateGeometries();
+}
+
 void TZtGridView::keyPressEvent(QKeyEvent *event)
 {
     TZtGridModel *m = gridModel();
@@ -81,6 +96,8 @@ void TZtGridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     TZtGridModel *m = gridModel();
+    if (index.isValid() && m && m->isDetailRow(index))
+        return; // inside a detail row the detail's own grid takes the clicks
     if (index.isValid() && m && !m->isGroupRow(index)) {
         emit dataRowDoubleClicked(index);
         return;

@@ -20,6 +20,7 @@ public:
     TZtFilterHeader *filterHeader() const { return m_header; }
     TZtGridModel *gridModel() const;
     void refreshGeometry() { updateGeometries(); }
+    int rowHeightOf(const QModelIndex &index) const { return rowHeight(index); }
 
     // Typing finds the next row whose value in the focused column begins with what was typed.
     void setIncrementalSearch(bool on);
@@ -30,6 +31,7 @@ signals:
     void dataRowDoubleClicked(const QModelIndex &index);
 
 protected:
+    void updateGeometries() override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
