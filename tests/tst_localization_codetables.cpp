@@ -22,8 +22,14 @@ private slots:
     {
         const int expected[ZtCodeTableCount] = {3, 8, 25, 7, 3, 15,  113, 3, 4, 2,
                                                 2, 2, 4,  9, 4, 544, 34,  2, 2};
-        for (int t = 0; t < ZtCodeTableCount; ++t)
-            QCOMPARE(int(ZtCodeRows(TZtCode(t)).size()), expected[t]);
+        // Texts added to the designed ones carry codes "Qnnx"/"Rnnx" and are not counted here.
+        static const QRegularExpression added(QStringLiteral("^[QR][0-9][0-9]"));
+        for (int t = 0; t < ZtCodeTableCount; ++t) {
+            int designed = 0;
+            for (const TZtCodeRow &row : ZtCodeRows(TZtCode(t)))
+                designed += added.match(QLatin1String(row.code)).hasMatch() ? 0 : 1;
+            QCOMPARE(designed, expected[t]);
+        }
     }
 
     void codeToDesc_data()
@@ -97,7 +103,9 @@ private slots:
     {
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 1), QStringLiteral("0000"));
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 0), QString());
-        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 545), QString());
+        const int rows = int(ZtCodeRows(ZtCode_UI_LOCALIZER).size());
+        QVERIFY(!ZtTagToCode(ZtCode_UI_LOCALIZER, rows).isEmpty());
+        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, rows + 1), QString());
         QCOMPARE(ZtCodeToTag(ZtCode_UI_LOCALIZER, QStringLiteral("3002")), 544);
         QCOMPARE(ZtCodeToTag(ZtCode_MENU_STYLE, QStringLiteral("x")), -1);
         QCOMPARE(ZtCodeToTag(ZtCode_YES_NO_IND, QStringLiteral("n")), 2);
