@@ -8,6 +8,7 @@
 #include "core/localization/ZtLocalize.h"
 #include "ui/browser/TFrmLakeMapForm.h"
 #include "ui/browser/TZtMapView.h"
+#include "ui/forms/ZtOpenFile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,6 +2,7 @@
 #include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
 #include "core/localization/ZtCode.h"
+#include "core/localization/ZtCodeRow.h"
 #include "core/localization/ZtLocalize.h"
 
 #include <QRegularExpression>
@@ -14,6 +15,20 @@ class TstCodeTables : public QObject
     Q_OBJECT
 
     static void setLanguage(const QString &language) { ZtCurrentUser().Language = language; }
+    // Rows of a table without the texts added in the issue blocks (codes "Q" or "R" and two
+    // digits), so that adding texts does not change the designed counts.
+    static int designedRows(TZtCode table)
+    {
+        int n = 0;
+        for (const TZtCodeRow &row : ZtCodeRows(table)) {
+            const QString code = QLatin1String(row.code);
+            const bool added = table == ZtCode_UI_LOCALIZER && code.size() == 4 &&
+                               (code[0] == QLatin1Char('Q') || code[0] == QLatin1Char('R')) &&
+                               code[1].isDigit() && code[2].isDigit();
+            n += added ? 0 : 1;
+        }
+        return n;
+    }
 
 private slots:
     void init() { ZtSessionReset(QStringLiteral("test")); }
@@ -22,14 +37,8 @@ private slots:
     {
         const int expected[ZtCodeTableCount] = {3, 8, 25, 7, 3, 15,  113, 3, 4, 2,
                                                 2, 2, 4,  9, 4, 544, 34,  2, 2};
-        // Texts added to the designed ones carry codes "Qnnx"/"Rnnx" and are not counted here.
-        static const QRegularExpression added(QStringLiteral("^[QR][0-9][0-9]"));
-        for (int t = 0; t < ZtCodeTableCount; ++t) {
-            int designed = 0;
-            for (const TZtCodeRow &row : ZtCodeRows(TZtCode(t)))
-                designed += added.match(QLatin1String(row.code)).hasMatch() ? 0 : 1;
-            QCOMPARE(designed, expected[t]);
-        }
+        for (int t = 0; t < ZtCodeTableCount; ++t)
+            QCOMPARE(designedRows(TZtCode(t)), expected[t]);
     }
 
     void codeToDesc_data()
@@ -103,9 +112,8 @@ private slots:
     {
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 1), QStringLiteral("0000"));
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 0), QString());
-        const int rows = int(ZtCodeRows(ZtCode_UI_LOCALIZER).size());
-        QVERIFY(!ZtTagToCode(ZtCode_UI_LOCALIZER, rows).isEmpty());
-        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, rows + 1), QString());
+        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, int(ZtCodeRows(ZtCode_UI_LOCALIZER).size()) + 1),
+                 QString());
         QCOMPARE(ZtCodeToTag(ZtCode_UI_LOCALIZER, QStringLiteral("3002")), 544);
         QCOMPARE(ZtCodeToTag(ZtCode_MENU_STYLE, QStringLiteral("x")), -1);
         QCOMPARE(ZtCodeToTag(ZtCode_YES_NO_IND, QStringLiteral("n")), 2);

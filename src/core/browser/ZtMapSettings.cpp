@@ -1,7 +1,7 @@
 #include "core/browser/ZtMapSettings.h"
 
 #include "core/app/ZtConvert.h"
-#include "core/browser/ZtMapShots.h"
+#include "core/app/ZtStoredPath.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
@@ -40,7 +40,7 @@ TZtTileSource ZtTileSource(const QString &setting)
         return s;
     }
     s.SourceKind = TZtTileSource::MBTiles;
-    s.File = ZtResolveProgramPath(url.isLocalFile() ? url.toLocalFile() : text);
+    s.File = ZtResolveStoredPath(url.isLocalFile() ? url.toLocalFile() : text);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/ZtAppFolders.h"
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtSession.h"
+#include "core/app/ZtStoredPath.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
@@ -99,24 +100,6 @@ QString ZtMapShotsFolder()
     return ZtAppFolders().Application + QStringLiteral("MapShots/");
 }
 
-QString ZtStoredProgramPath(const QString &absolutePath)
-{
-    const QString root = QDir::cleanPath(ZtAppFolders().Application) + QLatin1Char('/');
-    const QString clean = QDir::cleanPath(absolutePath);
-    return clean.startsWith(root) ? clean.mid(root.size()) : absolutePath;
-}
-
-QString ZtResolveProgramPath(const QString &storedPath)
-{
-    if (storedPath.isEmpty())
-        return {};
-    QString path = storedPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isAbsolutePath(path))
-        return QDir::cleanPath(path);
-    return QDir::cleanPath(ZtAppFolders().Application + path);
-}
-
 QString ZtMapShotBaseName(const QString &lakeName, int lakeId)
 {
     QString base;
@@ -166,7 +149,7 @@ TZtMapSaveResult ZtSaveMapCapture(TZtConnection &connection, int lakeId, const Q
     }
 
     // Only a picture the program itself wrote is replaced; the user's own map stays as it is.
-    const QString oldPath = ZtResolveProgramPath(old.FilePath);
+    const QString oldPath = ZtResolveStoredPath(old.FilePath);
     if (old.DocumentId > 0 && oldPath.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
         ZtPathInsideFolder(oldPath, folder)) {
         r.Error = writeJpeg(image, oldPath);
@@ -203,7 +186,7 @@ TZtMapSaveResult ZtSaveMapCapture(TZtConnection &connection, int lakeId, const Q
                  ":AFileDescription, :ADefaultPhoto, :ADefaultMap, :ACreateID, :ACreateDate, "
                  ":AChangeID, :AChangeDate)"),
              {{QStringLiteral("ALakeID"), lakeId},
-              {QStringLiteral("AFilePath"), ZtStoredProgramPath(path)},
+              {QStringLiteral("AFilePath"), ZtStoredPathFor(path)},
               {QStringLiteral("AFileDescription"), QString()},
               {QStringLiteral("ADefaultPhoto"), 0},
               {QStringLiteral("ADefaultMap"), 1},

@@ -7,10 +7,6 @@ class TZtConnection;
 
 // "MapShots/" below the program folder, where captured maps are written.
 QString ZtMapShotsFolder();
-// The stored form of a path below the program folder ("MapShots/Name1.jpg"); other paths as given.
-QString ZtStoredProgramPath(const QString &absolutePath);
-// A stored path (relative to the program folder, "/" or "\") as an absolute path.
-QString ZtResolveProgramPath(const QString &storedPath);
 
 // The lake name reduced to letters, digits, "-" and "_"; "Lake" + id when nothing is left.
 QString ZtMapShotBaseName(const QString &lakeName, int lakeId);

@@ -7,25 +7,14 @@
 #include "ui/browser/TZtMapView.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/ZtLaunch.h"
+#include "ui/forms/ZtOpenFile.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-// The one place that hands an address to the desktop.
-bool openInDesktop(const QUrl &url)
-{
-    if (url.isValid() && QDesktopServices::openUrl(url))
-        return true;
-    ZtMessageDlg(mtWarning, {mbOK}, ZtLocalizeControl(QStringLiteral("Q19H")));
-    return false;
-}
-} // namespace
 
 QString ZtLakeMapCaption(const QString &lakeName)
 {
@@ -43,7 +32,8 @@ QString ZtLakeMapLink(int lakeId)
 
 bool ZtOpenLakeMapLink(int lakeId)
 {
-    return openInDesktop(QUrl(ZtLakeMapLink(lakeId), QUrl::StrictMode));
+    return ZtOpenUrlWithDesktop(QUrl(ZtLakeMapLink(lakeId), QUrl::StrictMode),
+                                ZtLocalizeControl(QStringLiteral("Q19H")));
 }
 
 TFrmLakeMapForm::TFrmLakeMapForm(QWidget *owner, TZtOpenerCallback callback, int lakeId)
