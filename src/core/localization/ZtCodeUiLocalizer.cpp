@@ -664,6 +664,32 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q18C", "Excel Files", "File di Excel"},
     // -- end of Q18x --
     // Added texts: map (codes Q19x).
+    {"Q19A", "Lake Map - %S", "Mappa del lago - %S"},
+    {"Q19B", "Save Map", "Salva mappa"},
+    {"Q19C", "Save Map >> Save The Map Shown As The Lake's Default Map Picture",
+     "Salva mappa >> Salva la mappa visualizzata come immagine predefinita della mappa del lago"},
+    {"Q19D", "Open In Web Browser", "Apri nel browser web"},
+    {"Q19E", "Map Of %S", "Mappa di %S"},
+    {"Q19F", "Loading Map...", "Caricamento della mappa..."},
+    {"Q19G", "No Map Tiles Could Be Loaded: Country Outlines Are Shown",
+     "Impossibile caricare lo sfondo della mappa: sono mostrati i confini degli stati"},
+    {"Q19H", "No Program Could Open The Web Map Address.",
+     "Nessun programma ha potuto aprire l'indirizzo della mappa web."},
+    {"Q19I", "Map Tiles", "Sfondo della mappa"},
+    {"Q19J",
+     "Map Tiles >> Online Tile Address With {z}, {x} And {y}, Or An MBTiles File; Empty For OpenStreetMap",
+     "Sfondo della mappa >> Indirizzo online delle tessere con {z}, {x} e {y}, oppure un file MBTiles; vuoto "
+     "per OpenStreetMap"},
+    {"Q19K", "Web Map Link", "Collegamento alla mappa web"},
+    {"Q19L",
+     "Web Map Link >> Web Map Address With {lat}, {lon}, {latspan} And {lonspan}; Empty For OpenStreetMap",
+     "Collegamento alla mappa web >> Indirizzo della mappa web con {lat}, {lon}, {latspan} e {lonspan}; "
+     "vuoto "
+     "per OpenStreetMap"},
+    {"Q19M", "Browse For An MBTiles File", "Cerca un file MBTiles"},
+    {"Q19N", "MBTiles Files", "File MBTiles"},
+    {"Q19O", "Open In Web Browser >> Open The Lake's Place On The Web Map In The Web Browser",
+     "Apri nel browser web >> Apre la posizione del lago sulla mappa web nel browser web"},
     // -- end of Q19x --
     // Added texts: export (codes Q20x).
     // -- end of Q20x --
