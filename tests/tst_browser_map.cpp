@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtSession.h"
 #include "core/browser/ZtMapShots.h"
 #include "core/localization/ZtLocalize.h"
 #include "ui/browser/TFrmLakeMapForm.h"
@@ -161,6 +162,26 @@ private slots:
         // Clicking does nothing either (the save needs a loaded tile).
         QVERIFY(!w->BtnMapPicSaveClick());
         QCOMPARE(m_folder->value(QStringLiteral("SELECT COUNT(*) FROM Document")).toInt(), 0);
+    }
+
+    void italianTexts()
+    {
+        ZtCurrentUser().Language = QStringLiteral("2");
+        const int lake = addLake(QStringLiteral("Lago di Prova"));
+        setTileSource(QStringLiteral("Data/missing.mbtiles"));
+        TFrmLakeMapForm *w = launch(lake);
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(w->GoogleMap->showsOutlines(), kWait);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Mappa del lago - Lago di Prova"));
+        QCOMPARE(w->BtnMapPicSave->text(), QStringLiteral("Salva mappa"));
+        QCOMPARE(w->BtnMapPicLaunch->text(), QStringLiteral("Apri nel browser web"));
+        QCOMPARE(w->GoogleMap->accessibleName(), QStringLiteral("Mappa di Lago di Prova"));
+        QVERIFY(w->LblMapStatus->text().startsWith(QLatin1String("Impossibile caricare")));
+        QTRY_VERIFY_WITH_TIMEOUT(hasColour(w->GoogleMap->grab().toImage(), QColor(0xb5, 0xd0, 0xd0)) &&
+                                     hasColour(w->GoogleMap->grab().toImage(), QColor(0xf2, 0xef, 0xe9)),
+                                 kWait);
+        QTest::qWait(300);
+        saveScreenshot(w, QStringLiteral("map-outlines-it.png"));
     }
 
     void pageStaysOnTheMap()

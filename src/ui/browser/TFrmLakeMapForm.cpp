@@ -59,6 +59,9 @@ TFrmLakeMapForm::TFrmLakeMapForm(QWidget *owner, TZtOpenerCallback callback, int
     buttons->setContentsMargins(6, 5, 8, 5);
     LblMapStatus = new QLabel(bottom);
     LblMapStatus->setObjectName(QStringLiteral("LblMapStatus"));
+    // A long notice wraps instead of widening the window.
+    LblMapStatus->setWordWrap(true);
+    LblMapStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     buttons->addWidget(LblMapStatus, 1);
     BtnMapPicSave = new QPushButton(bottom);
     BtnMapPicSave->setObjectName(QStringLiteral("BtnMapPicSave"));
