@@ -12,6 +12,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class TValidator;
 class TZtTable;
 class TZtQuery;
@@ -71,6 +72,9 @@ public:
     static int TotalReferences(const QList<Reference> &references);
     // How the reference warning is shown (kind and buttons).
     void setReferenceMessage(int kind, int button);
+    // A tabbed window: leaving a page checks its fields and is refused while one is marked;
+    // entering a page checks the fields of that page.
+    void watchPages(QTabWidget *pages);
     // The header's entity title (UI text code).
     void setEntityTitle(const QString &code) { m_entityTitleCode = code; }
 
@@ -159,6 +163,8 @@ private:
     // The value a field is checked and stored with: text without surrounding blanks, upper-cased
     // where the field asks for it.
     QVariant fieldValue(const Field &field) const;
+    // Checks the fields on a page of the watched pages, up to the first marked one.
+    bool pageValid(int page);
 
     TValidator *m_validator;
     std::vector<Field> m_fields;
@@ -172,6 +178,9 @@ private:
     QPointer<QWidget> m_initialFocus;
     bool m_settingsRestored = false;
     bool m_cancelRequested = false;
+    QPointer<QTabWidget> m_pages;
+    int m_page = -1;
+    bool m_turningBack = false;
 };
 
 // Record windows in the MDI area.
