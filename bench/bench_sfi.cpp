@@ -215,8 +215,8 @@ int main(int argc, char *argv[])
 
         const double batchRate = surveys / batchSeconds;
         const double setRate = surveys / setSeconds;
-        out << QStringLiteral("batch recalculation (chunks of %1): %2 s, %3 surveys/s")
-                   .arg(TCalcIFPBatch::DefaultChunkSize)
+        out << QStringLiteral("batch recalculation (a commit every %1 ms of work): %2 s, %3 surveys/s")
+                   .arg(TCalcIFPBatch::DefaultCommitInterval.count())
                    .arg(batchSeconds, 0, 'f', 3)
                    .arg(batchRate, 0, 'f', 0)
             << Qt::endl;

@@ -131,6 +131,51 @@ private slots:
         QVERIFY(columns(QStringLiteral("ShoreZone")).contains(QStringLiteral("LatLon_SourceID")));
     }
 
+    // Columns refuse what they cannot hold: integers refuse fractions and values out of range, as
+    // texts refuse over-long values.
+    void columnsRefuseWhatTheyCannotHold_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("word, whole") << "Survey"
+                                     << "Ampie" << QVariant(2) << true;
+        QTest::newRow("word, fraction") << "Survey"
+                                        << "Ampie" << QVariant(0.5) << false;
+        QTest::newRow("word, whole in a double") << "Survey"
+                                                 << "Ampie" << QVariant(3.0) << true;
+        QTest::newRow("word, negative") << "Survey"
+                                        << "Ampie" << QVariant(-1) << false;
+        QTest::newRow("word, too large") << "Survey"
+                                         << "Ampie" << QVariant(65536) << false;
+        QTest::newRow("word, empty") << "Survey"
+                                     << "Ampie" << QVariant() << true;
+        QTest::newRow("smallint, fraction") << "Survey"
+                                            << "FormNumber" << QVariant(-1.25) << false;
+        QTest::newRow("smallint, not a number") << "Survey"
+                                                << "FormNumber" << QVariant("12a") << false;
+        QTest::newRow("integer, fraction") << "Survey"
+                                           << "LakeID" << QVariant(7.5) << false;
+        QTest::newRow("text, too long") << "LakeCountry"
+                                        << "Code" << QVariant("ITA") << false;
+        QTest::newRow("text, fits") << "LakeCountry"
+                                    << "Code" << QVariant("IT") << true;
+    }
+
+    void columnsRefuseWhatTheyCannotHold()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, accepted);
+        QSqlQuery q(m_dm->ADOConnMain->database());
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column)));
+        q.addBindValue(value);
+        QCOMPARE(q.exec(), accepted);
+        query(QStringLiteral("DELETE FROM %1").arg(table));
+    }
+
     void dictionaryMatchesCodeTables()
     {
         QStringList groups;

@@ -10,6 +10,7 @@
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TValidator.h"
+#include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/settings/TFrmSystemPropertiesEditDialog.h"
 #include "ui/settings/TFrmUserPreferencesEditDialog.h"
 #include "ui/settings/TZtColorPicker.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -242,6 +244,42 @@ private slots:
         // Only the dialog's own line, written when it closed, is left.
         QVERIFY(!ZtCurrentUser().FormSettings.contains(QStringLiteral("something")));
         QVERIFY(ZtCurrentUser().FormSettings.size() <= 1);
+    }
+
+    // Changing pages checks the page being left (and refuses while a field there is marked) and
+    // the page being entered, whichever the pages are.
+    void pagesCheckedOnLeavingAndEntering()
+    {
+        start();
+        ZtCurrentUser().ValWarnMode = QStringLiteral("2"); // Required Immediate
+        QList<int> pages;
+        QList<int> levels;
+        m_answers->answers << [&](TFrmAABase *d) {
+            auto *s = static_cast<TFrmSystemPropertiesEditDialog *>(d);
+            // A required field on the second page.
+            QWidget *second = s->NbkMain->widget(1);
+            auto *extra = new QLineEdit(second);
+            ZtSetHint(extra, QStringLiteral("Extra|Extra Field"));
+            second->layout()->addWidget(extra);
+            s->addField(nullptr, extra, QStringLiteral("LastUserID"), true);
+            auto look = [&] {
+                pages << s->NbkMain->currentIndex();
+                levels << TValidator::levelOfControl(extra);
+            };
+            s->NbkMain->setCurrentIndex(1); // entering checks the page
+            look();
+            s->NbkMain->setCurrentIndex(0); // leaving is refused
+            look();
+            extra->setText(QStringLiteral("x"));
+            s->NbkMain->setCurrentIndex(0);
+            look();
+            s->Saved = true; // leave without questions
+            s->close();
+        };
+        m_main->findChild<QAction *>(QStringLiteral("ItmSysProperties"))->trigger();
+        QCOMPARE(pages, (QList<int>{1, 1, 0}));
+        QCOMPARE(levels, (QList<int>{vlError, vlError, vlNone}));
+        QCOMPARE(m_main->errorLine(), QString());
     }
 
     // Without a System row the dialog creates it; the date order changes the program at once.

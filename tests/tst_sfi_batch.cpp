@@ -373,6 +373,32 @@ private slots:
             QVERIFY(isResultOf(stored(ids[n]), TIFPTree::Calculate(0, 0.5, 0, 0, 0, 0.05 * n, 0, 0, 0)));
     }
 
+    // Chunks end by time as well: work that lasts longer than the commit interval is committed
+    // while the run goes on, so another user sees it (and may write) meanwhile.
+    void commitsByTime()
+    {
+        QList<int> ids;
+        for (int n = 0; n < 5; ++n)
+            ids << addSurvey(values({{2, 0.1 * n}}));
+        TCalcIFPBatch b(*m_dm);
+        b.setCommitInterval(std::chrono::milliseconds(20));
+        QList<int> visible;
+        b.setProgress({}, [this, &visible] {
+            QSqlQuery q(observer());
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM Survey WHERE IFP_leaf <> 99"));
+            visible << (q.next() ? q.value(0).toInt() : -1);
+            q.finish();
+            QTest::qSleep(25);
+        });
+        QCOMPARE(b.Run(), 5);
+        QCOMPARE(visible.size(), 5);
+        // After each survey that followed a pause longer than the interval, the surveys up to it
+        // were committed.
+        for (int k = 1; k < 5; ++k)
+            QVERIFY2(visible[k] >= k, qPrintable(QString::number(visible[k])));
+        QCOMPARE(TCalcIFPBatch::DefaultCommitInterval, std::chrono::milliseconds(250));
+    }
+
     // Inside a transaction of the caller nothing is committed by the run.
     void callerTransaction()
     {

@@ -9,6 +9,7 @@
 #include "core/data/ZtDataSet.h"
 #include "core/sfi/TIFPTree.h"
 
+#include <QElapsedTimer>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -68,7 +69,9 @@ public:
     {
         if (m_own && !m_dm.ADOConnMain->inTransaction())
             m_dm.ADOConnMain->startTransaction();
+        m_started.start();
     }
+    qint64 elapsedMs() const { return m_started.elapsed(); }
 
     void add(int surveyId, const TIFPResult &result) { m_done.push_back({surveyId, result}); }
     std::size_t size() const { return m_done.size(); }
@@ -115,6 +118,7 @@ private:
     TFrmMainDataModule &m_dm;
     bool m_own;
     std::vector<Done> m_done;
+    QElapsedTimer m_started;
 };
 
 int countSurveys(TFrmMainDataModule &dm)
@@ -217,7 +221,8 @@ int TCalcIFPBatch::Run()
             if (places.execute(*update, int(surveyId), r)) {
                 chunk.add(int(surveyId), r);
                 last = surveyId;
-                if (chunk.size() >= std::size_t(m_chunkSize)) {
+                if (chunk.size() >= std::size_t(m_chunkSize) ||
+                    chunk.elapsedMs() >= qint64(m_commitInterval.count())) {
                     pauseReading();
                     chunk.commit();
                     chunk.begin();

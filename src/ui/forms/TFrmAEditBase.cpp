@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -201,6 +202,40 @@ void TFrmAEditBase::setReferenceMessage(int kind, int button)
 {
     m_refKind = kind;
     m_refButton = button;
+}
+
+void TFrmAEditBase::watchPages(QTabWidget *pages)
+{
+    m_pages = pages;
+    m_page = pages->currentIndex();
+    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_turningBack)
+            return;
+        const int left = m_page;
+        if (ValidationActive && left >= 0 && left != index && !pageValid(left)) {
+            m_turningBack = true;
+            m_pages->setCurrentIndex(left);
+            m_turningBack = false;
+            return;
+        }
+        m_page = index;
+        if (ValidationActive)
+            pageValid(index);
+    });
+}
+
+bool TFrmAEditBase::pageValid(int page)
+{
+    const QWidget *content = m_pages->widget(page);
+    for (int i = 0; i < int(m_fields.size()); ++i) {
+        QWidget *control = m_fields[std::size_t(i)].control;
+        if (!control || !content || !content->isAncestorOf(control))
+            continue;
+        CheckField(i);
+        if (TValidator::levelOfControl(control) != vlNone)
+            return false;
+    }
+    return true;
 }
 
 void TFrmAEditBase::watchChanges(QWidget *c)

@@ -12,6 +12,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class TValidator;
 class TZtTable;
 class TZtQuery;
@@ -72,6 +73,9 @@ public:
     static int TotalReferences(const QList<Reference> &references);
     // How the reference warning is shown (kind and buttons).
     void setReferenceMessage(int kind, int button);
+    // A tabbed window: leaving a page checks its fields and is refused while one is marked;
+    // entering a page checks the fields of that page.
+    void watchPages(QTabWidget *pages);
     // The header's entity title (UI text code).
     void setEntityTitle(const QString &code) { m_entityTitleCode = code; }
 
@@ -176,6 +180,8 @@ private:
     void showStoredAuditInfo();
     // After another user's change: the controls and audit panels from the row read again.
     void showReloadedRecord();
+    // Checks the fields on a page of the watched pages, up to the first marked one.
+    bool pageValid(int page);
 
     TValidator *m_validator;
     std::vector<Field> m_fields;
@@ -190,6 +196,9 @@ private:
     bool m_settingsRestored = false;
     bool m_cancelRequested = false;
     bool m_rowReloaded = false; // the last save met another user's change and read the row again
+    QPointer<QTabWidget> m_pages;
+    int m_page = -1;
+    bool m_turningBack = false;
 };
 
 // Record windows in the MDI area.

@@ -127,14 +127,7 @@ TFrmSystemPropertiesEditDialog::TFrmSystemPropertiesEditDialog(QWidget *owner, i
         if (Ready && CbxDateOrder->currentIndex() >= 0)
             showExample();
     });
-    // Leaving the first page checks it; an invalid page keeps the user there.
-    connect(NbkMain, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index != 0 && ValidationActive) {
-            CheckField(0);
-            if (TValidator::levelOfControl(CbxDateOrder) != vlNone)
-                NbkMain->setCurrentIndex(0);
-        }
-    });
+    watchPages(NbkMain);
 }
 
 void TFrmSystemPropertiesEditDialog::FormLocalizeControls()
