@@ -19,6 +19,7 @@
 #include "ui/browser/TFrmFleXlsReportDialog.h"
 #include "ui/browser/ZtLakeReports.h"
 #include "ui/forms/TSSComponents.h"
+#include "ui/forms/ZtOpenFile.h"
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 
 #include <QBuffer>
@@ -365,6 +366,36 @@ private slots:
         QVERIFY(!QFile::exists(tree));
     }
 
+    // With "View Results" the written file goes to the desktop's program; when none opens it the
+    // user is told so.
+    void viewOpensTheResult()
+    {
+        QList<QUrl> opened;
+        bool accept = true;
+        ZtSetOpenUrlHook([&](const QUrl &url) {
+            opened << url;
+            return accept;
+        });
+        const QString file = out(QStringLiteral("view.xlsx"));
+        QVERIFY(LakeReports_Run(rkLakeList, ZtReportTemplateFile(rkLakeList), file, QStringLiteral("t"), true,
+                                true, false, context()));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QVERIFY(m_messages.isEmpty());
+        accept = false;
+        QVERIFY(LakeReports_Run(rkLakeList, ZtReportTemplateFile(rkLakeList), file, QStringLiteral("t"), true,
+                                true, false, context()));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(m_messages.size() + m_answers->seen.size(), 1);
+        // Not opened after a failed run.
+        try {
+            LakeReports_Run(rkLakeList, file + QStringLiteral(".missing"), file, QStringLiteral("t"), true,
+                            true, false, context());
+        } catch (const EZtError &) {
+        }
+        QCOMPARE(opened.size(), 2);
+        ZtSetOpenUrlHook({});
+    }
+
     // The dialog: options by kind, the file check, runs into the default result file (twice, the
     // second replacing the first), in both languages.
     void dialog_data()
@@ -475,6 +506,18 @@ private slots:
             const QString content = QString::fromUtf8(text.readAllStandardOutput());
             QVERIFY2(content.contains(QStringLiteral("Report %1").arg(kind)), qPrintable(content.left(400)));
             QVERIFY2(content.contains(QStringLiteral("Garda")), qPrintable(content.left(400)));
+            // The first page as a picture, to look at the report as its reader will.
+            const QString shots = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                const char *names[] = {"lake-list", "lake-data", "survey-zone", "survey-date",
+                                       "survey-results"};
+                QProcess::execute(QStringLiteral("pdftoppm"),
+                                  {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                   QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                   QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                   shots + QStringLiteral("/report-%1").arg(QLatin1String(names[kind]))});
+            }
         }
     }
 };

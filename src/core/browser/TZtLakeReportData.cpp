@@ -1,5 +1,6 @@
 #include "core/browser/TZtLakeReportData.h"
 
+#include "core/app/ZtConvert.h"
 #include "core/browser/ZtBrowserFields.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
@@ -324,7 +325,8 @@ void TZtLakeReportData::loadLakes()
                   s = lakes.column(base + QStringLiteral("Sec")),
                   q = lakes.column(base + QStringLiteral("Suf"));
         addColumn(lakes, QLatin1String(b[0]), [&](const QVector<QVariant> &r) {
-            return QVariant(ZtCoordinateText(r[d], r[m], r[s], r[q]));
+            return QVariant(
+                ZtDmsToStr(r[d].toInt(), r[m].toInt(), r[s].toDouble(), r[q].toString().trimmed()));
         });
     }
     m_tables.insert(QStringLiteral("TblMain"), std::move(lakes));

@@ -9,10 +9,7 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/browser/TFrmFleXlsReportDialog.h"
 #include "ui/forms/ZtLaunch.h"
-#if __has_include("ui/forms/ZtOpenFile.h")
 #include "ui/forms/ZtOpenFile.h"
-#define QUORVEL_HAS_OPEN_FILE 1
-#endif
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 
 #include <QBuffer>
@@ -99,12 +96,8 @@ bool LakeReports_Run(int kind, const QString &templateFile, const QString &resul
         report.setNamedValue(QStringLiteral("Current_Date"), options.now);
         report.run(templateFile, resultFile, data);
     }
-#ifdef QUORVEL_HAS_OPEN_FILE
     if (view)
         ZtOpenFileWithDesktop(resultFile);
-#else
-    Q_UNUSED(view);
-#endif
     return true;
 }
 
