@@ -618,8 +618,14 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"3002", "Recalculate all SFI", "Ricalcola l'IFP di tutte le rilevazioni"},
     // Texts added to the designed ones, in blocks; each block keeps its rows above its end line.
     // Added texts: window framework, settings, backup (codes Q12x).
+    {"Q12A", "Unable To Change The Code Of A Referenced Record",
+     "Impossibile modificare il codice di un record referenziato"},
     // -- end of Q12x --
     // Added texts: data access (codes Q13x).
+    {"Q13A", "%S Record Changed By Another User Since It Was Opened",
+     "Record %S modificato da un altro utente dopo l'apertura"},
+    {"Q13B", "%S Record Deleted By Another User Since It Was Opened",
+     "Record %S eliminato da un altro utente dopo l'apertura"},
     // -- end of Q13x --
     // Added texts: grids, lake master grid (codes Q14x).
     // -- end of Q14x --
@@ -642,8 +648,15 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q15O", "Pictures (%S)", "Immagini (%S)"},
     {"Q15P", "Data Source >> The source this value comes from",
      "Fonte dei dati >> La fonte da cui proviene il valore"},
+    {"Q15Q", "Coordinates Source", "Fonte delle coordinate"},
+    {"Q15R", "Coordinates Source >> The source of the four limit coordinates",
+     "Fonte delle coordinate >> La fonte delle quattro coordinate limite"},
     // -- end of Q15x --
     // Added texts: survey, photographs (codes Q16x).
+    {"Q16A", "The Shore Zone Of This Survey No Longer Exists - Another User Deleted It.",
+     "La zona di riva di questa rilevazione non esiste più: un altro utente l'ha eliminata."},
+    {"Q16B", "%S, Unit Of Measure", "%S, unità di misura"},
+    {"Q16C", "%S, Survey Help", "%S, guida al rilevamento"},
     // -- end of Q16x --
     // Added texts: browser (codes Q17x).
     // -- end of Q17x --

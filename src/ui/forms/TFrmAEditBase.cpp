@@ -12,6 +12,7 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
+#include "ui/forms/TZtCoordinateGroup.h"
 #include "ui/forms/TZtDateEdit.h"
 #include "ui/forms/TZtLookupBox.h"
 #include "ui/forms/ZtToggleControl.h"
@@ -31,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -307,6 +309,10 @@ QVariant TFrmAEditBase::controlValue(const QWidget *c) const
         return ZtDateToField(de->date().isValid() ? de->date().startOfDay() : QDateTime());
     if (auto *lb = qobject_cast<const TZtLookupBox *>(c))
         return lb->storedValue();
+    // A hemisphere box stores its code ("1" North ... "4" West).
+    if (auto *coordinate = qobject_cast<const TZtCoordinateGroup *>(c->parentWidget()))
+        if (c == coordinate->CbxSuf)
+            return coordinate->hemisphereCode();
     if (auto *e = qobject_cast<const QLineEdit *>(c))
         return e->text();
     if (auto *p = qobject_cast<const QPlainTextEdit *>(c))
@@ -332,7 +338,12 @@ void TFrmAEditBase::setControlValue(QWidget *c, const QVariant &v)
         de->setDate(ZtFieldToDate(v).date());
     else if (auto *lb = qobject_cast<TZtLookupBox *>(c))
         lb->setKey(v);
-    else if (auto *e = qobject_cast<QLineEdit *>(c))
+    else if (qobject_cast<TZtCoordinateGroup *>(c->parentWidget()) &&
+             c == static_cast<TZtCoordinateGroup *>(c->parentWidget())->CbxSuf) {
+        auto *coordinate = static_cast<TZtCoordinateGroup *>(c->parentWidget());
+        coordinate->setValues(coordinate->degrees(), coordinate->minutes(), coordinate->seconds(),
+                              ZtFieldToStr(v));
+    } else if (auto *e = qobject_cast<QLineEdit *>(c))
         e->setText(ZtFieldToStr(v));
     else if (auto *p = qobject_cast<QPlainTextEdit *>(c))
         p->setPlainText(ZtFieldToStr(v));
@@ -376,19 +387,22 @@ void TFrmAEditBase::readFields()
     }
 }
 
+QVariant TFrmAEditBase::fieldValue(const Field &f) const
+{
+    const QVariant v = controlValue(f.control);
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    // Checked and stored alike, memos too: " Carta IGM" cannot pass as new beside "Carta IGM".
+    const QString text = v.toString().trimmed();
+    return f.upperCase ? text.toUpper() : text;
+}
+
 void TFrmAEditBase::writeFields()
 {
     if (!TblEditMain)
         return;
-    for (const Field &f : m_fields) {
-        QVariant v = controlValue(f.control);
-        // Stored as checked: without surrounding blanks, so "Italia " cannot pass as new.
-        if (qobject_cast<QLineEdit *>(f.control))
-            v = v.toString().trimmed();
-        if (f.upperCase)
-            v = v.toString().toUpper();
-        TblEditMain->setValue(f.name, v);
-    }
+    for (const Field &f : m_fields)
+        TblEditMain->setValue(f.name, fieldValue(f));
 }
 
 void TFrmAEditBase::LoadRecord(const QString &caption)
@@ -462,7 +476,7 @@ void TFrmAEditBase::CheckField(int index)
         m_validator->report(vlError, vmRequiredField);
     } else if (!f.dupeSql.isEmpty() && !isEmptyValue(f.control)) {
         TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDupeCheck"), this, f.dupeSql);
-        q.setParam(f.dupeParam, controlValue(f.control).toString().trimmed().toUpper());
+        q.setParam(f.dupeParam, fieldValue(f).toString().toUpper());
         q.setParam(QStringLiteral("APk"), RecordId);
         for (auto it = f.dupeParams.constBegin(); it != f.dupeParams.constEnd(); ++it)
             q.setParam(it.key(), it.value());
@@ -475,18 +489,33 @@ void TFrmAEditBase::CheckField(int index)
         if (count > 0)
             m_validator->report(vlError, f.dupeMessage);
     }
+    // The degrees, minutes and seconds of a coordinate have their ranges.
+    if (auto *coordinate = qobject_cast<TZtCoordinateGroup *>(f.control->parentWidget())) {
+        const TValidMessage finding = coordinate->rangeFinding(f.control);
+        if (finding != vmNone)
+            m_validator->report(vlError, finding);
+    }
     checkFieldExtra(index);
     m_validator->showResult(f.control);
 }
 
 bool TFrmAEditBase::CheckAll()
 {
-    m_validator->beginPass();
+    m_validator->beginPass(m_pages, m_pages ? -2 : -1);
     bool maySave = false;
     try {
-        for (int i = 0; i < int(m_fields.size()); ++i)
+        for (int i = 0; i < int(m_fields.size()); ++i) {
             CheckField(i);
-        maySave = m_validator->finishPass();
+            if (m_pages) {
+                // Each field closes its page's part of the pass, so the first worst field wins.
+                int page = -1;
+                for (int p = 0; p < m_pages->count() && page < 0; ++p)
+                    if (m_pages->widget(p)->isAncestorOf(m_fields[std::size_t(i)].control))
+                        page = p;
+                m_validator->endPage(page);
+            }
+        }
+        maySave = m_validator->finishPass(m_pages);
     } catch (...) {
         m_validator->endPass();
         throw;
@@ -553,40 +582,76 @@ bool TFrmAEditBase::SaveRecord(bool deleteRow)
     return true;
 }
 
+bool TFrmAEditBase::SaveChanges()
+{
+    if (!CheckAll() || !beforeSave() || !SaveRecord(false))
+        return false;
+    afterSaved();
+    return true;
+}
+
+void TFrmAEditBase::DiscardChanges()
+{
+    MarkCancelled();
+    afterDiscarded();
+}
+
 void TFrmAEditBase::BtnSaveClick()
 {
     if (!BtnSave->hasFocus())
         BtnSave->setFocus();
-    if (!CheckAll())
-        return;
     // A failed save keeps the window open with what the user typed.
-    if (SaveRecord(false))
+    if (SaveChanges())
         frameWindow()->close();
 }
 
 void TFrmAEditBase::BtnCancelClick()
 {
-    MarkCancelled();
+    // Nothing is given up before the close question is answered: its Cancel keeps the window as it is.
+    m_cancelRequested = true;
     frameWindow()->close();
+    m_cancelRequested = false;
+}
+
+QList<TFrmAEditBase::Reference> TFrmAEditBase::CountReferences()
+{
+    if (m_refSql.isEmpty())
+        return {};
+    TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDeleteCount"), this, m_refSql);
+    q.setParam(m_refParam, TblEditMain->value(m_refKeyField));
+    ZtDataQuery(dmOpen, ZtDataTableName(DataTableNo), q, rmDialogRaise);
+    const int count = ZtFieldToInt(q.value(q.fieldNames().value(0)));
+    ZtDataClose(q);
+    return {{m_refEntityCode, count}};
+}
+
+int TFrmAEditBase::TotalReferences(const QList<Reference> &references)
+{
+    int total = 0;
+    for (const Reference &r : references)
+        total += r.count;
+    return total;
+}
+
+QString TFrmAEditBase::ReferenceMessage(const QList<Reference> &references, const QString &closingCode)
+{
+    QStringList blocks;
+    for (const Reference &r : references)
+        blocks << ZtLocalizeControl(QStringLiteral("0013"), ZtLocalizeControl(r.entityCode)) +
+                      QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0014"), r.count);
+    blocks << ZtLocalizeControl(closingCode);
+    return blocks.join(QStringLiteral("\n\n"));
 }
 
 void TFrmAEditBase::BtnDeleteClick()
 {
-    if (!m_refSql.isEmpty()) {
-        TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDeleteCount"), this, m_refSql);
-        q.setParam(m_refParam, TblEditMain->value(m_refKeyField));
-        ZtDataQuery(dmOpen, ZtDataTableName(DataTableNo), q, rmDialogRaise);
-        const int count = ZtFieldToInt(q.value(q.fieldNames().value(0)));
-        ZtDataClose(q);
-        if (count >= 1) {
-            ZtMessageDlg(TZtMsgKind(m_refKind), {TZtMsgButton(m_refButton)},
-                         ZtLocalizeControl(QStringLiteral("0013"), ZtLocalizeControl(m_refEntityCode)) +
-                             QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0014"), count) +
-                             QStringLiteral("\n\n") + ZtLocalizeControl(QStringLiteral("0015")));
-            MarkCancelled();
-            frameWindow()->close();
-            return;
-        }
+    const QList<Reference> references = CountReferences();
+    if (TotalReferences(references) >= 1) {
+        ZtMessageDlg(TZtMsgKind(m_refKind), {TZtMsgButton(m_refButton)},
+                     ReferenceMessage(references, QStringLiteral("0015")));
+        MarkCancelled();
+        frameWindow()->close();
+        return;
     }
     const int answer = ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, deleteQuestion());
     if (answer == mrYes)
@@ -596,6 +661,11 @@ void TFrmAEditBase::BtnDeleteClick()
     else
         return;
     frameWindow()->close();
+}
+
+void TFrmAEditBase::setPageControl(QTabWidget *pages)
+{
+    m_pages = pages;
 }
 
 QString TFrmAEditBase::deleteQuestion()
@@ -610,16 +680,21 @@ QVariant TFrmAEditBase::recordValue(const QString &field) const
 
 bool TFrmAEditBase::canClose()
 {
-    if (Failed || Saved || !Ready || !Changed || (RequestedMode != faNew && RequestedMode != faModify))
+    // A window whose loading failed never became ready. A failed save leaves the changes unsaved,
+    // so it does not silence the question.
+    if (Saved || !Ready || !Changed || (RequestedMode != faNew && RequestedMode != faModify)) {
+        if (m_cancelRequested)
+            DiscardChanges();
         return true;
+    }
     const int answer =
         ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0010")));
     if (answer == mrNo) {
-        MarkCancelled();
+        DiscardChanges();
         return true;
     }
     if (answer == mrYes)
-        return CheckAll() && SaveRecord(false);
+        return SaveChanges();
     return false;
 }
 
@@ -675,8 +750,15 @@ bool TFrmAEditBase::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (m_validator->onEnterTest(control))
             CheckField(index);
-    } else if (!m_validator->onExitTest(control, QApplication::focusWidget())) {
-        CheckField(index);
+        return TFrmAABase::eventFilter(watched, event);
     }
+    // Focus that goes to another window (an MDI sibling, a list opened meanwhile) is not leaving the
+    // field: the check would pull the focus back and trap the user here, and would pass over a
+    // warning unseen. The mark stays; the check runs again on coming back.
+    QWidget *next = QApplication::focusWidget();
+    if (!next || !isAncestorOf(next))
+        return TFrmAABase::eventFilter(watched, event);
+    if (!m_validator->onExitTest(control, next))
+        CheckField(index);
     return TFrmAABase::eventFilter(watched, event);
 }

@@ -11,7 +11,9 @@ class TFrmAABase;
 
 // Brings the MDI child whose caption contains the text (match mode 0) or equals it (mode 1),
 // ignoring case, to the front; the children are visited from the last to the first.
-bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode = 0);
+// With an access mode (not 0), a match open in another mode (View of the record whose Modify is
+// asked for) is closed instead and false returned; if it refuses to close it comes to the front.
+bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode = 0, int accessMode = 0);
 
 // The owner of record windows: the active MDI child, or the main window.
 QWidget *ZtActiveMdiChild();
@@ -28,19 +30,22 @@ public:
 
 // The launcher of an MDI window: unless a window with the caption is open (then it comes to the
 // front and nothing is returned), creates the window under the hourglass, puts it in the MDI
-// area, runs its load with the caption and shows it unless loading failed.
+// area, runs its load with the caption and shows it unless loading failed. Record windows pass
+// their access mode, so that an open window of the record in another mode is replaced.
 QPointer<TFrmAABase> ZtLaunchMdiChild(const QString &caption, const std::function<TFrmAABase *()> &create,
                                       const std::function<void(TFrmAABase *, const QString &)> &load,
-                                      bool waitCursor = true);
+                                      bool waitCursor = true, int accessMode = 0);
 
 // Brings an open record window forward when one with the form unit shows the same record of the
 // same parent (for New: any New window of that unit and parent). Captions may repeat (two
-// documents with one description), keys do not. Returns whether one was found.
-bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, bool isNew);
+// documents with one description), keys do not. As by caption, the record open in another mode
+// is closed instead and false returned (brought forward when it refuses). Returns whether one
+// was brought forward.
+bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, int accessMode);
 
 // The launcher of a record window known by its keys: as ZtLaunchMdiChild, but an open window is
 // found by ZtOpenOrActivateByKeys instead of by caption.
-QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int recordId, bool isNew,
+QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int recordId, int accessMode,
                                           const QString &caption, const std::function<TFrmAABase *()> &create,
                                           const std::function<void(TFrmAABase *, const QString &)> &load);
 
