@@ -648,6 +648,9 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q15O", "Pictures (%S)", "Immagini (%S)"},
     {"Q15P", "Data Source >> The source this value comes from",
      "Fonte dei dati >> La fonte da cui proviene il valore"},
+    {"Q15Q", "Coordinates Source", "Fonte delle coordinate"},
+    {"Q15R", "Coordinates Source >> The source of the four limit coordinates",
+     "Fonte delle coordinate >> La fonte delle quattro coordinate limite"},
     // -- end of Q15x --
     // Added texts: survey, photographs (codes Q16x).
     {"Q16A", "The Shore Zone Of This Survey No Longer Exists - Another User Deleted It.",

@@ -12,6 +12,7 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
+#include "ui/forms/TZtCoordinateGroup.h"
 #include "ui/forms/TZtDateEdit.h"
 #include "ui/forms/TZtLookupBox.h"
 #include "ui/forms/ZtToggleControl.h"
@@ -342,6 +343,10 @@ QVariant TFrmAEditBase::controlValue(const QWidget *c) const
         return ZtDateToField(de->date().isValid() ? de->date().startOfDay() : QDateTime());
     if (auto *lb = qobject_cast<const TZtLookupBox *>(c))
         return lb->storedValue();
+    // A hemisphere box stores its code ("1" North ... "4" West).
+    if (auto *coordinate = qobject_cast<const TZtCoordinateGroup *>(c->parentWidget()))
+        if (c == coordinate->CbxSuf)
+            return coordinate->hemisphereCode();
     if (auto *e = qobject_cast<const QLineEdit *>(c))
         return e->text();
     if (auto *p = qobject_cast<const QPlainTextEdit *>(c))
@@ -367,7 +372,12 @@ void TFrmAEditBase::setControlValue(QWidget *c, const QVariant &v)
         de->setDate(ZtFieldToDate(v).date());
     else if (auto *lb = qobject_cast<TZtLookupBox *>(c))
         lb->setKey(v);
-    else if (auto *e = qobject_cast<QLineEdit *>(c))
+    else if (qobject_cast<TZtCoordinateGroup *>(c->parentWidget()) &&
+             c == static_cast<TZtCoordinateGroup *>(c->parentWidget())->CbxSuf) {
+        auto *coordinate = static_cast<TZtCoordinateGroup *>(c->parentWidget());
+        coordinate->setValues(coordinate->degrees(), coordinate->minutes(), coordinate->seconds(),
+                              ZtFieldToStr(v));
+    } else if (auto *e = qobject_cast<QLineEdit *>(c))
         e->setText(ZtFieldToStr(v));
     else if (auto *p = qobject_cast<QPlainTextEdit *>(c))
         p->setPlainText(ZtFieldToStr(v));
@@ -528,18 +538,33 @@ void TFrmAEditBase::CheckField(int index)
         if (count > 0)
             m_validator->report(vlError, f.dupeMessage);
     }
+    // The degrees, minutes and seconds of a coordinate have their ranges.
+    if (auto *coordinate = qobject_cast<TZtCoordinateGroup *>(f.control->parentWidget())) {
+        const TValidMessage finding = coordinate->rangeFinding(f.control);
+        if (finding != vmNone)
+            m_validator->report(vlError, finding);
+    }
     checkFieldExtra(index);
     m_validator->showResult(f.control);
 }
 
 bool TFrmAEditBase::CheckAll()
 {
-    m_validator->beginPass();
+    m_validator->beginPass(m_pages, m_pages ? -2 : -1);
     bool maySave = false;
     try {
-        for (int i = 0; i < int(m_fields.size()); ++i)
+        for (int i = 0; i < int(m_fields.size()); ++i) {
             CheckField(i);
-        maySave = m_validator->finishPass();
+            if (m_pages) {
+                // Each field closes its page's part of the pass, so the first worst field wins.
+                int page = -1;
+                for (int p = 0; p < m_pages->count() && page < 0; ++p)
+                    if (m_pages->widget(p)->isAncestorOf(m_fields[std::size_t(i)].control))
+                        page = p;
+                m_validator->endPage(page);
+            }
+        }
+        maySave = m_validator->finishPass(m_pages);
     } catch (...) {
         m_validator->endPass();
         throw;
@@ -696,6 +721,11 @@ void TFrmAEditBase::BtnDeleteClick()
     else
         return;
     frameWindow()->close();
+}
+
+void TFrmAEditBase::setPageControl(QTabWidget *pages)
+{
+    m_pages = pages;
 }
 
 QString TFrmAEditBase::deleteQuestion()

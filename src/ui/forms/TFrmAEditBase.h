@@ -78,6 +78,8 @@ public:
     void watchPages(QTabWidget *pages);
     // The header's entity title (UI text code).
     void setEntityTitle(const QString &code) { m_entityTitleCode = code; }
+    // A window whose fields lie on pages: check-all switches to the page of the failing field.
+    void setPageControl(QTabWidget *pages);
 
     // Loads the record (caption from the launcher) and readies the window; closes it on failure.
     void LoadRecord(const QString &caption);
@@ -193,6 +195,7 @@ private:
     int m_refKind;
     int m_refButton;
     QPointer<QWidget> m_initialFocus;
+    QPointer<QTabWidget> m_pages;
     bool m_settingsRestored = false;
     bool m_cancelRequested = false;
     bool m_rowReloaded = false; // the last save met another user's change and read the row again

@@ -34,11 +34,12 @@ bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode, int access
     return false;
 }
 
-bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, bool isNew)
+bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, int accessMode)
 {
     TFrmMainForm *main = ZtMainForm();
     if (!main)
         return false;
+    const bool isNew = accessMode == faNew;
     const QList<QMdiSubWindow *> children = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         QMdiSubWindow *w = *it;
@@ -49,6 +50,9 @@ bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, bool is
             isNew ? form->RequestedMode == faNew : form->RequestedMode != faNew && form->RecordId == recordId;
         if (!same)
             continue;
+        // The record open in another mode (View when Modify is asked for) gives way.
+        if (form->RequestedMode != accessMode && w->close())
+            return false;
         if (w->isMinimized())
             w->showNormal();
         main->mdiArea()->setActiveSubWindow(w);
@@ -58,11 +62,11 @@ bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, bool is
     return false;
 }
 
-QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int recordId, bool isNew,
+QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int recordId, int accessMode,
                                           const QString &caption, const std::function<TFrmAABase *()> &create,
                                           const std::function<void(TFrmAABase *, const QString &)> &load)
 {
-    if (ZtOpenOrActivateByKeys(unit, parentKey, recordId, isNew))
+    if (ZtOpenOrActivateByKeys(unit, parentKey, recordId, accessMode))
         return nullptr;
     auto hourglass = std::make_unique<TZtWaitCursor>();
     QPointer<TFrmAABase> window = create();

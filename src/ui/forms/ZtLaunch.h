@@ -38,12 +38,14 @@ QPointer<TFrmAABase> ZtLaunchMdiChild(const QString &caption, const std::functio
 
 // Brings an open record window forward when one with the form unit shows the same record of the
 // same parent (for New: any New window of that unit and parent). Captions may repeat (two
-// documents with one description), keys do not. Returns whether one was found.
-bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, bool isNew);
+// documents with one description), keys do not. As by caption, the record open in another mode
+// is closed instead and false returned (brought forward when it refuses). Returns whether one
+// was brought forward.
+bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, int accessMode);
 
 // The launcher of a record window known by its keys: as ZtLaunchMdiChild, but an open window is
 // found by ZtOpenOrActivateByKeys instead of by caption.
-QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int recordId, bool isNew,
+QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int recordId, int accessMode,
                                           const QString &caption, const std::function<TFrmAABase *()> &create,
                                           const std::function<void(TFrmAABase *, const QString &)> &load);
 

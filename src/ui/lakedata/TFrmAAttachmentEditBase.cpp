@@ -60,7 +60,7 @@ TFrmAAttachmentEditBase::TFrmAAttachmentEditBase(const TZtAttachmentKind &kind, 
     auto *grid = new QGridLayout(PnlCenter);
     LblFilePath = named(new QLabel(PnlCenter), "LblFilePath");
     EdtFilePath = named(new QLineEdit(PnlCenter), "EdtFilePath");
-    EdtFilePath->setMinimumWidth(360);
+    EdtFilePath->setMinimumWidth(240);
     BtnBrowse = named(new QPushButton(PnlCenter), "BtnBrowse");
     LblFileDescription = named(new QLabel(PnlCenter), "LblFileDescription");
     EdtFileDescription = named(new QLineEdit(PnlCenter), "EdtFileDescription");
@@ -95,6 +95,11 @@ TFrmAAttachmentEditBase::TFrmAAttachmentEditBase(const TZtAttachmentKind &kind, 
     grid->addWidget(ImgMain, 5, 0, 1, 3);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
+    // Labels and buttons keep their whole text; the path box gives way.
+    for (QWidget *w : {static_cast<QWidget *>(LblFilePath), static_cast<QWidget *>(LblFileDescription),
+                       static_cast<QWidget *>(LblCopyFile), static_cast<QWidget *>(BtnBrowse),
+                       static_cast<QWidget *>(BtnLaunch)})
+        w->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 
     addField(LblFilePath, EdtFilePath, QLatin1String(kind.pathField), true);
     addField(LblFileDescription, EdtFileDescription, QLatin1String(kind.descField), true);
@@ -121,6 +126,11 @@ void TFrmAAttachmentEditBase::FormLocalizeControls()
     LblCopyFile->setText(ZtLocalizeControl(QStringLiteral("040C")));
     ZtSetHint(ChkCopyFile, ZtLocalizeControl(QStringLiteral("040D")));
     LblPreview->setText(ZtLocalizeControl(QStringLiteral("040E")));
+    // Texts are known only now: labels and buttons keep their whole text when the window is narrow.
+    for (QWidget *w : PnlCenter->findChildren<QWidget *>())
+        if (qobject_cast<QLabel *>(w) != nullptr && w != ImgMain ? true
+                                                                 : qobject_cast<QPushButton *>(w) != nullptr)
+            w->setMinimumWidth(w->sizeHint().width());
 }
 
 QVariant TFrmAAttachmentEditBase::recordValue(const QString &field) const

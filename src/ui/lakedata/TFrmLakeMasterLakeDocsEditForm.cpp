@@ -48,6 +48,8 @@ TFrmLakeMasterLakeDocsEditForm::TFrmLakeMasterLakeDocsEditForm(QWidget *owner, i
     grid->addWidget(LblDefaultMap, 0, 2);
     grid->addWidget(ChkDefaultMap, 0, 3);
     grid->setColumnStretch(4, 1);
+    LblDefaultPhoto->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    LblDefaultMap->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     addField(LblDefaultPhoto, ChkDefaultPhoto, QStringLiteral("DefaultPhoto"));
     addField(LblDefaultMap, ChkDefaultMap, QStringLiteral("DefaultMap"));
 }
@@ -87,7 +89,7 @@ QPointer<TFrmAABase> TFrmLakeMasterLakeDocsEditForm::Launch(int accessMode, TZtC
                                                             TZtOpenerCallback callback, QWidget *owner)
 {
     return ZtLaunchRecordWindow(
-        fuLakeMasterLakeDocsEditForm, lakeId, documentId, accessMode == faNew,
+        fuLakeMasterLakeDocsEditForm, lakeId, documentId, accessMode,
         Caption(accessMode, description, lakeName),
         [&]() -> TFrmAABase * {
             return new TFrmLakeMasterLakeDocsEditForm(owner ? owner : ZtActiveMdiChild(), accessMode,
