@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
-  qt6-charts-dev qt6-svg-dev qt6-webengine-dev
+  qt6-charts-dev qt6-svg-dev qt6-webengine-dev libjs-leaflet
   zlib1g-dev libzip-dev libpugixml-dev
   xvfb xauth imagemagick python3-openpyxl python3-pil
   libreoffice-calc-nogui poppler-utils
@@ -20,6 +20,10 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm fetches the map's country outlines once at configure time; any npm will do (a machine may
+# carry its own Node.js, which Debian's npm package would conflict with).
+command -v npm >/dev/null || missing+=(npm)
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -327,6 +327,8 @@ CREATE TABLE System (
     LastUserID VARCHAR(20) CHECK (length(LastUserID) <= 20),
     LastInterfaceStyle VARCHAR(1) CHECK (length(LastInterfaceStyle) <= 1),
     LastUseShadowsInd VARCHAR(1) CHECK (length(LastUseShadowsInd) <= 1),
+    MapTileSource VARCHAR(255) CHECK (length(MapTileSource) <= 255),
+    MapLinkTemplate VARCHAR(255) CHECK (length(MapLinkTemplate) <= 255),
     CreateID VARCHAR(3) CHECK (length(CreateID) <= 3),
     CreateDate DATETIME,
     ChangeID VARCHAR(3) CHECK (length(ChangeID) <= 3),

@@ -3,9 +3,13 @@
 #include "core/browser/ZtBrowserFields.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
-#include "core/data/ZtDataSet.h"
+
 #include "core/localization/ZtLocalize.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -228,35 +232,47 @@ TZtReportTable TZtLakeReportData::query(const QString &name, const QString &sql,
     TFrmMainDataModule *dm = ZtMainDataModule();
     if (!dm)
         throw EZtError(QStringLiteral("No Database Session In LakeReports_Run!"));
-    TZtQuery q(dm->ADOConnMain, name, nullptr, sql);
+    // A forward-only read by column number: a report reads tens of thousands of rows once.
+    QSqlQuery q(dm->ADOConnMain->database());
+    q.setForwardOnly(true);
+    auto failed = [&] {
+        throw EZtDataError(
+            QStringLiteral("Error Opening %1 In LakeReports_Run! %2").arg(name, q.lastError().text()));
+    };
+    if (!q.prepare(sql))
+        failed();
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        q.setParam(it.key(), it.value());
-    ZtDataQuery(dmOpen, name, q, rmDialogRaise);
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec())
+        failed();
     TZtReportTable t;
-    t.columns = q.fieldNames();
+    const QSqlRecord record = q.record();
     std::vector<bool> dates;
-    for (const QString &c : t.columns)
-        dates.push_back(isDateField(c));
-    t.rows.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
-        QVector<QVariant> row;
-        row.reserve(t.columns.size());
-        for (int i = 0; i < t.columns.size(); ++i) {
-            QVariant v = q.value(t.columns[i]);
+    for (int i = 0; i < record.count(); ++i) {
+        t.columns << record.fieldName(i);
+        dates.push_back(isDateField(record.fieldName(i)));
+    }
+    const int n = int(t.columns.size());
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
             // Date-time columns come back as text; the report shows them as dates.
             if (dates[size_t(i)] && !v.isNull() && v.typeId() == QMetaType::QString) {
                 const QDateTime dt = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-                v = dt.isValid() ? QVariant(dt) : v;
+                if (dt.isValid())
+                    v = dt;
             }
-            row.append(v);
+            row[i] = std::move(v);
         }
         t.rows.append(std::move(row));
     }
-    ZtDataClose(q);
+    if (q.lastError().isValid())
+        failed();
     return t;
 }
 
-void TZtLakeReportData::loadLakes()
+QString TZtLakeReportData::lakeQuerySql(bool oneLake)
 {
     QString select = QStringLiteral("SELECT L.*, C.Description AS LKUPCountry, R.Description AS LKUPRegion, "
                                     "P.Description AS LKUPProvince");
@@ -277,15 +293,19 @@ void TZtLakeReportData::loadLakes()
         select += QStringLiteral(", %1.Source AS %2").arg(a, QLatin1String(s[0]));
         from += QStringLiteral(" LEFT JOIN DataSource %1 ON %1.RecordID = L.%2").arg(a, QLatin1String(s[1]));
     }
+    if (oneLake)
+        from += QStringLiteral(" WHERE L.LakeID = :LakeID");
+    return select + from + QStringLiteral(" ORDER BY L.LakeID");
+}
+
+void TZtLakeReportData::loadLakes()
+{
     QVariantHash params;
     // Every report but the lake list shows the current lake unless all lakes are asked for.
     const bool oneLake = m_options.lakeId != 0 && !m_options.allLakes;
-    if (oneLake) {
-        from += QStringLiteral(" WHERE L.LakeID = :LakeID");
+    if (oneLake)
         params.insert(QStringLiteral("LakeID"), m_options.lakeId);
-    }
-    TZtReportTable lakes =
-        query(QStringLiteral("TblMain"), select + from + QStringLiteral(" ORDER BY L.LakeID"), params);
+    TZtReportTable lakes = query(QStringLiteral("TblMain"), lakeQuerySql(oneLake), params);
     const bool english = ZtLanguageIsEnglish();
     for (const auto &b : kBilingual) {
         const int eng = lakes.column(QLatin1String(b[0]) + QStringLiteral("_ENG"));

@@ -54,6 +54,8 @@ public:
     // Template and default result names of a kind, without folder and extension.
     static QString templateName(int kind);
     static QString tempFileName(int kind);
+    // The lake query: every lake, or the one of the parameter LakeID.
+    static QString lakeQuerySql(bool oneLake);
     // Every report variable's name.
     static QStringList variableNames();
 

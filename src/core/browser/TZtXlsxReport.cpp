@@ -216,6 +216,9 @@ struct TSegment
     } kind = Text;
     QString text; // literal text, variable name or band name
     QString field;
+    // The field's column in the data set last seen (looked up once, not per row).
+    mutable const TZtReportTable *table = nullptr;
+    mutable int column = -1;
 };
 
 struct TCell
@@ -914,7 +917,11 @@ QVariant TZtXlsxFill::fieldValue(const TSheet &sheet, const TSegment &seg, int c
         const TContext &ctx = sheet.contexts[size_t(c)];
         if (ctx.band != seg.text)
             continue;
-        const int col = ctx.table->column(seg.field);
+        if (seg.table != ctx.table) {
+            seg.table = ctx.table;
+            seg.column = ctx.table->column(seg.field);
+        }
+        const int col = seg.column;
         if (col >= 0)
             return ctx.table->rows[ctx.row].value(col);
         const QVariant v = m_source.unresolved(seg.text, seg.field, ctx.row);

@@ -7,6 +7,7 @@
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
+#include "core/data/ZtSchemaUpgrade.h"
 
 #include <QDateTime>
 
@@ -74,6 +75,7 @@ TFrmMainDataModule::~TFrmMainDataModule()
 bool TFrmMainDataModule::SessionOpen()
 {
     ZtDataQuery(dmConnectNew, QString(), *ADOConnMain, rmDialogRaise);
+    ZtUpgradeSchema(*ADOConnMain);
     ensureSystemRow();
     ensureUserRow();
     loadUser();

@@ -118,14 +118,14 @@ QVariant TZtCachedRows::value(int row, const QString &field) const
     return m_rows[std::size_t(row)].values.value(field);
 }
 
-int TZtCachedRows::appendRow(int ownerId, const QVariantMap &values)
+int TZtCachedRows::appendRow(int ownerId, const QVariantMap &values, int key)
 {
     Row r;
     for (const QString &f : std::as_const(m_fields))
         r.values.insert(f, QVariant());
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         r.values.insert(it.key(), it.value());
-    r.values.insert(m_keyField, ZtTempRecordId());
+    r.values.insert(m_keyField, key != 0 ? key : ZtTempRecordId());
     r.values.insert(m_ownerField, ownerId);
     r.state = rsInserted;
     const int row = count();

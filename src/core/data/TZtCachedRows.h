@@ -48,8 +48,8 @@ public:
     int keyAt(int row) const;
     QVariant value(int row, const QString &field) const;
 
-    // A new row with a temporary key and the owner id; returns its row.
-    int appendRow(int ownerId, const QVariantMap &values);
+    // A new row with the owner id and a temporary key (`key`, or a new one when 0); returns its row.
+    int appendRow(int ownerId, const QVariantMap &values, int key = 0);
     void setValues(int row, const QVariantMap &values);
     void removeRowAt(int row);
 

@@ -644,6 +644,10 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q15K", "Choose A Date", "Scegli una data"},
     {"Q15L", "New %S", "Aggiungi %S"},
     {"Q15M", "The Lake Of This Record No Longer Exists.", "Il lago di questo record non esiste più."},
+    {"Q15N", "%S, source", "%S, fonte"},
+    {"Q15O", "Pictures (%S)", "Immagini (%S)"},
+    {"Q15P", "Data Source >> The source this value comes from",
+     "Fonte dei dati >> La fonte da cui proviene il valore"},
     // -- end of Q15x --
     // Added texts: survey, photographs (codes Q16x).
     {"Q16A", "The Shore Zone Of This Survey No Longer Exists - Another User Deleted It.",
@@ -654,8 +658,38 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     // Added texts: browser (codes Q17x).
     // -- end of Q17x --
     // Added texts: reports (codes Q18x).
+    {"Q18A", "File Name Must Be Selected When \"Save Results\" Is Checked!",
+     "Il nome del file deve essere scelto quando \"Salva risultati\" è selezionato!"},
+    {"Q18B", "Frame Not Assigned in LakeReports_Run!", "Pannello dei risultati non assegnato in LakeReports_Run!"},
+    {"Q18C", "Excel Files", "File di Excel"},
     // -- end of Q18x --
     // Added texts: map (codes Q19x).
+    {"Q19A", "Lake Map - %S", "Mappa del lago - %S"},
+    {"Q19B", "Save Map", "Salva mappa"},
+    {"Q19C", "Save Map >> Save The Map Shown As The Lake's Default Map Picture",
+     "Salva mappa >> Salva la mappa visualizzata come immagine predefinita della mappa del lago"},
+    {"Q19D", "Open In Web Browser", "Apri nel browser web"},
+    {"Q19E", "Map Of %S", "Mappa di %S"},
+    {"Q19F", "Loading Map...", "Caricamento della mappa..."},
+    {"Q19G", "No Map Tiles Could Be Loaded: Country Outlines Are Shown",
+     "Impossibile caricare lo sfondo della mappa: sono mostrati i confini degli stati"},
+    {"Q19H", "No Program Could Open The Web Map Address.",
+     "Nessun programma ha potuto aprire l'indirizzo della mappa web."},
+    {"Q19I", "Map Tiles", "Sfondo della mappa"},
+    {"Q19J",
+     "Map Tiles >> Online Tile Address With {z}, {x} And {y}, Or An MBTiles File; Empty For OpenStreetMap",
+     "Sfondo della mappa >> Indirizzo online delle tessere con {z}, {x} e {y}, oppure un file MBTiles; vuoto "
+     "per OpenStreetMap"},
+    {"Q19K", "Web Map Link", "Collegamento alla mappa web"},
+    {"Q19L",
+     "Web Map Link >> Web Map Address With {lat}, {lon}, {latspan} And {lonspan}; Empty For OpenStreetMap",
+     "Collegamento alla mappa web >> Indirizzo della mappa web con {lat}, {lon}, {latspan} e {lonspan}; "
+     "vuoto "
+     "per OpenStreetMap"},
+    {"Q19M", "Browse For An MBTiles File", "Cerca un file MBTiles"},
+    {"Q19N", "MBTiles Files", "File MBTiles"},
+    {"Q19O", "Open In Web Browser >> Open The Lake's Place On The Web Map In The Web Browser",
+     "Apri nel browser web >> Apre la posizione del lago sulla mappa web nel browser web"},
     // -- end of Q19x --
     // Added texts: export (codes Q20x).
     // -- end of Q20x --

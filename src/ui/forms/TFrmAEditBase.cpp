@@ -12,6 +12,8 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
+#include "ui/forms/TZtDateEdit.h"
+#include "ui/forms/TZtLookupBox.h"
 #include "ui/forms/ZtToggleControl.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
@@ -301,6 +303,10 @@ void TFrmAEditBase::ArrangeButtons()
 
 QVariant TFrmAEditBase::controlValue(const QWidget *c) const
 {
+    if (auto *de = qobject_cast<const TZtDateEdit *>(c))
+        return ZtDateToField(de->date().isValid() ? de->date().startOfDay() : QDateTime());
+    if (auto *lb = qobject_cast<const TZtLookupBox *>(c))
+        return lb->storedValue();
     if (auto *e = qobject_cast<const QLineEdit *>(c))
         return e->text();
     if (auto *p = qobject_cast<const QPlainTextEdit *>(c))
@@ -322,7 +328,11 @@ QVariant TFrmAEditBase::controlValue(const QWidget *c) const
 
 void TFrmAEditBase::setControlValue(QWidget *c, const QVariant &v)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(c))
+    if (auto *de = qobject_cast<TZtDateEdit *>(c))
+        de->setDate(ZtFieldToDate(v).date());
+    else if (auto *lb = qobject_cast<TZtLookupBox *>(c))
+        lb->setKey(v);
+    else if (auto *e = qobject_cast<QLineEdit *>(c))
         e->setText(ZtFieldToStr(v));
     else if (auto *p = qobject_cast<QPlainTextEdit *>(c))
         p->setPlainText(ZtFieldToStr(v));
@@ -343,12 +353,18 @@ void TFrmAEditBase::setControlValue(QWidget *c, const QVariant &v)
 
 bool TFrmAEditBase::isEmptyValue(const QWidget *control) const
 {
+    if (auto *de = qobject_cast<const TZtDateEdit *>(control))
+        return !de->date().isValid();
+    if (auto *lb = qobject_cast<const TZtLookupBox *>(control))
+        return lb->currentIndex() < 0;
     const QVariant v = controlValue(control);
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
 void TFrmAEditBase::readFields()
 {
+    if (!TblEditMain)
+        return;
     for (const Field &f : m_fields) {
         if (auto *e = qobject_cast<QLineEdit *>(f.control)) {
             const int size = TblEditMain->fieldSize(f.name);
@@ -372,8 +388,28 @@ QVariant TFrmAEditBase::fieldValue(const Field &f) const
 
 void TFrmAEditBase::writeFields()
 {
+    if (!TblEditMain)
+        return;
     for (const Field &f : m_fields)
         TblEditMain->setValue(f.name, fieldValue(f));
+}
+
+void TFrmAEditBase::showStoredAuditInfo()
+{
+    ShowAuditInfo(ZtFieldToStr(recordValue(QStringLiteral("CreateID"))),
+                  ZtFieldToStr(recordValue(QStringLiteral("ChangeID"))),
+                  ZtFieldToDate(recordValue(QStringLiteral("ChangeDate"))),
+                  ZtFieldToDate(recordValue(QStringLiteral("CreateDate"))));
+}
+
+void TFrmAEditBase::showReloadedRecord()
+{
+    // The row as another user left it: nothing typed here is pending any more.
+    Ready = false;
+    readFields();
+    showStoredAuditInfo();
+    Ready = true;
+    Changed = false;
 }
 
 void TFrmAEditBase::LoadRecord(const QString &caption)
@@ -384,20 +420,20 @@ void TFrmAEditBase::LoadRecord(const QString &caption)
     QApplication::processEvents();
     setEnabled(false);
     try {
-        ZtDataTable(dmOpen, DataTableNo, *TblEditMain, rmDialogRaise);
-        if (RequestedMode != faNew && !TblEditMain->seek({RecordId}))
-            throw EZtError(ZtLocalizeControl(QStringLiteral("0016")));
+        if (TblEditMain) {
+            ZtDataTable(dmOpen, DataTableNo, *TblEditMain, rmDialogRaise);
+            if (RequestedMode != faNew && !TblEditMain->seek({RecordId}))
+                throw EZtError(ZtLocalizeControl(QStringLiteral("0016")));
+        }
         readFields();
         if (RequestedMode == faNew) {
-            RecordId = 0;
+            if (TblEditMain)
+                RecordId = 0;
             const QDateTime now = QDateTime::currentDateTime();
             const QString user = ZtCurrentUser().UserInitials;
             ShowAuditInfo(user, user, now, now);
         } else {
-            ShowAuditInfo(ZtFieldToStr(TblEditMain->value(QStringLiteral("CreateID"))),
-                          ZtFieldToStr(TblEditMain->value(QStringLiteral("ChangeID"))),
-                          ZtFieldToDate(TblEditMain->value(QStringLiteral("ChangeDate"))),
-                          ZtFieldToDate(TblEditMain->value(QStringLiteral("CreateDate"))));
+            showStoredAuditInfo();
         }
     } catch (const EZtError &e) {
         Failed = true;
@@ -480,41 +516,57 @@ bool TFrmAEditBase::CheckAll()
 bool TFrmAEditBase::SaveRecord(bool deleteRow)
 {
     Failed = false;
+    m_rowReloaded = false;
     TZtConnection &conn = *dataModule().ADOConnMain;
     const QString stampUser = ZtCurrentUser().UserInitials;
     const QDateTime stampTime = QDateTime::currentDateTime();
     QString errorText;
     try {
+        errorText =
+            ZtLocalizeControl(RequestedMode == faDelete ? QStringLiteral("001A") : QStringLiteral("0018"));
         conn.startTransaction();
+        if (RequestedMode != faDelete || deleteRow)
+            beforeWrite(conn);
         if (RequestedMode == faDelete) {
-            errorText = ZtLocalizeControl(QStringLiteral("001A"));
-            if (deleteRow)
+            if (deleteRow && TblEditMain)
                 ZtDataTable(dmDelete, DataTableNo, *TblEditMain, rmDialogRaise);
         } else {
-            errorText = ZtLocalizeControl(QStringLiteral("0018"));
-            if (RequestedMode == faNew) {
-                ZtDataTable(dmInsert, DataTableNo, *TblEditMain, rmDialogRaise);
-                TblEditMain->setValue(QStringLiteral("CreateID"), stampUser);
-                TblEditMain->setValue(QStringLiteral("CreateDate"), stampTime);
-            } else {
-                ZtDataTable(dmEdit, DataTableNo, *TblEditMain, rmDialogRaise);
+            if (TblEditMain) {
+                if (RequestedMode == faNew) {
+                    ZtDataTable(dmInsert, DataTableNo, *TblEditMain, rmDialogRaise);
+                    TblEditMain->setValue(QStringLiteral("CreateID"), stampUser);
+                    TblEditMain->setValue(QStringLiteral("CreateDate"), stampTime);
+                } else {
+                    ZtDataTable(dmEdit, DataTableNo, *TblEditMain, rmDialogRaise);
+                }
             }
             writeFields();
-            TblEditMain->setValue(QStringLiteral("ChangeID"), stampUser);
-            TblEditMain->setValue(QStringLiteral("ChangeDate"), stampTime);
-            ZtDataTable(dmPost, DataTableNo, *TblEditMain, rmDialogRaise);
+            if (TblEditMain) {
+                TblEditMain->setValue(QStringLiteral("ChangeID"), stampUser);
+                TblEditMain->setValue(QStringLiteral("ChangeDate"), stampTime);
+                ZtDataTable(dmPost, DataTableNo, *TblEditMain, rmDialogRaise);
+            }
+            afterWrite(conn);
         }
         conn.commit();
     } catch (const EZtError &e) {
-        if (TblEditMain->state() == dsEdit || TblEditMain->state() == dsInsert)
+        if (TblEditMain && (TblEditMain->state() == dsEdit || TblEditMain->state() == dsInsert))
             TblEditMain->cancel();
         try {
             conn.rollback();
         } catch (const EZtError &) {
             // The failure that started this is the one to show.
         }
-        ZtMessageDlg(mtError, {mbCancel}, e.message() + QLatin1Char('\n') + errorText);
         Failed = true;
+        // Another user's change or delete was shown in the database error dialog already; after
+        // its Retry the window shows the row as it is now, after its Cancel what was typed.
+        if (const auto *conflict = dynamic_cast<const EZtRowConflict *>(&e)) {
+            m_rowReloaded = conflict->reloaded();
+            if (m_rowReloaded)
+                showReloadedRecord();
+        } else {
+            ZtMessageDlg(mtError, {mbCancel}, e.message() + QLatin1Char('\n') + errorText);
+        }
     }
     if (Failed) {
         MarkCancelled();
@@ -522,8 +574,9 @@ bool TFrmAEditBase::SaveRecord(bool deleteRow)
     }
     Saved = true;
     ResultingMode = RequestedMode;
-    if (RequestedMode == faNew)
+    if (RequestedMode == faNew && TblEditMain)
         RecordId = ZtFieldToInt(TblEditMain->value(TblEditMain->keyField()));
+    afterCommit();
     return true;
 }
 
@@ -598,15 +651,26 @@ void TFrmAEditBase::BtnDeleteClick()
         frameWindow()->close();
         return;
     }
-    const int answer =
-        ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0011")));
-    if (answer == mrYes)
-        SaveRecord(true);
-    else if (answer == mrNo)
+    const int answer = ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, deleteQuestion());
+    if (answer == mrYes) {
+        // A row another user changed stays shown as it is now, for a second look.
+        if (!SaveRecord(true) && m_rowReloaded)
+            return;
+    } else if (answer == mrNo)
         MarkCancelled();
     else
         return;
     frameWindow()->close();
+}
+
+QString TFrmAEditBase::deleteQuestion()
+{
+    return ZtLocalizeControl(QStringLiteral("0011"));
+}
+
+QVariant TFrmAEditBase::recordValue(const QString &field) const
+{
+    return TblEditMain ? TblEditMain->value(field) : QVariant();
 }
 
 bool TFrmAEditBase::canClose()

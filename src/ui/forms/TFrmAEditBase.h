@@ -15,6 +15,7 @@ class QPushButton;
 class TValidator;
 class TZtTable;
 class TZtQuery;
+class TZtConnection;
 
 // The base of every window that shows or changes one record: header, the record's fields, the
 // button column with the audit information, and the View / New / Modify / Delete flow.
@@ -140,6 +141,19 @@ protected:
     virtual void setControlValue(QWidget *control, const QVariant &value);
     virtual bool isEmptyValue(const QWidget *control) const;
 
+    // Inside the save or delete transaction, before the record is written or deleted (cascades,
+    // a check that the parent still exists), and after it was written (its child rows; not on
+    // delete). Raising an EZtError rolls the whole transaction back.
+    virtual void beforeWrite(TZtConnection & /*connection*/) {}
+    virtual void afterWrite(TZtConnection & /*connection*/) {}
+    // After the transaction committed.
+    virtual void afterCommit() {}
+    // The question before a delete: "0011" "Delete This Record - Are You Sure?" unless a window
+    // lists what goes with the record.
+    virtual QString deleteQuestion();
+    // A field of the record, for the audit panels (windows without an edit table give their own).
+    virtual QVariant recordValue(const QString &field) const;
+
     void BtnSaveClick();
     void BtnCancelClick();
     void BtnDeleteClick();
@@ -159,6 +173,9 @@ private:
     // The value a field is checked and stored with: text without surrounding blanks, upper-cased
     // where the field asks for it.
     QVariant fieldValue(const Field &field) const;
+    void showStoredAuditInfo();
+    // After another user's change: the controls and audit panels from the row read again.
+    void showReloadedRecord();
 
     TValidator *m_validator;
     std::vector<Field> m_fields;
@@ -172,6 +189,7 @@ private:
     QPointer<QWidget> m_initialFocus;
     bool m_settingsRestored = false;
     bool m_cancelRequested = false;
+    bool m_rowReloaded = false; // the last save met another user's change and read the row again
 };
 
 // Record windows in the MDI area.

@@ -45,6 +45,9 @@ public:
     QVariant key() const;
     // Chooses the row with the key; no row (or an empty key, or 0) leaves nothing chosen.
     void setKey(const QVariant &key);
+    // What the record stores when nothing is chosen ("" for codes, 0 for record ids).
+    void setEmptyKey(const QVariant &value) { m_emptyKey = value; }
+    QVariant storedValue() const { return currentIndex() < 0 ? m_emptyKey : key(); }
 
     // The edit window launcher receives this box's callback.
     using NewLauncher = std::function<void(TZtOpenerCallback callback)>;
@@ -62,6 +65,7 @@ protected:
 
 private:
     Source m_source;
+    QVariant m_emptyKey = QString();
     QPointer<QAbstractButton> m_newButton;
     NewLauncher m_launcher;
 };

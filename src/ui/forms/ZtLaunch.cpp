@@ -34,6 +34,47 @@ bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode, int access
     return false;
 }
 
+bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, bool isNew)
+{
+    TFrmMainForm *main = ZtMainForm();
+    if (!main)
+        return false;
+    const QList<QMdiSubWindow *> children = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QMdiSubWindow *w = *it;
+        auto *form = qobject_cast<TFrmAABase *>(w->widget());
+        if (!form || form->FormUnit != unit || form->ParentKey != parentKey)
+            continue;
+        const bool same =
+            isNew ? form->RequestedMode == faNew : form->RequestedMode != faNew && form->RecordId == recordId;
+        if (!same)
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        main->mdiArea()->setActiveSubWindow(w);
+        w->raise();
+        return true;
+    }
+    return false;
+}
+
+QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int recordId, bool isNew,
+                                          const QString &caption, const std::function<TFrmAABase *()> &create,
+                                          const std::function<void(TFrmAABase *, const QString &)> &load)
+{
+    if (ZtOpenOrActivateByKeys(unit, parentKey, recordId, isNew))
+        return nullptr;
+    auto hourglass = std::make_unique<TZtWaitCursor>();
+    QPointer<TFrmAABase> window = create();
+    window->setObjectName(QString::fromLatin1(window->metaObject()->className()).mid(1));
+    if (TFrmMainForm *main = ZtMainForm())
+        main->addMdiChild(window);
+    load(window, caption);
+    if (window && !window->Failed)
+        window->frameWindow()->show();
+    return window;
+}
+
 QWidget *ZtActiveMdiChild()
 {
     TFrmMainForm *main = ZtMainForm();

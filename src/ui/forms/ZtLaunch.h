@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/forms/TFormUnit.h"
+
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -33,6 +35,17 @@ public:
 QPointer<TFrmAABase> ZtLaunchMdiChild(const QString &caption, const std::function<TFrmAABase *()> &create,
                                       const std::function<void(TFrmAABase *, const QString &)> &load,
                                       bool waitCursor = true, int accessMode = 0);
+
+// Brings an open record window forward when one with the form unit shows the same record of the
+// same parent (for New: any New window of that unit and parent). Captions may repeat (two
+// documents with one description), keys do not. Returns whether one was found.
+bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, bool isNew);
+
+// The launcher of a record window known by its keys: as ZtLaunchMdiChild, but an open window is
+// found by ZtOpenOrActivateByKeys instead of by caption.
+QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int recordId, bool isNew,
+                                          const QString &caption, const std::function<TFrmAABase *()> &create,
+                                          const std::function<void(TFrmAABase *, const QString &)> &load);
 
 // The launcher of a modal dialog: created, loaded, shown only while no window opening was
 // cancelled, and freed. Returns the modal result (0 when not shown).

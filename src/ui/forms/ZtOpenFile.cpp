@@ -19,12 +19,17 @@ void ZtSetOpenUrlHook(TZtOpenUrlHook h)
     hook() = std::move(h);
 }
 
+bool ZtOpenUrlWithDesktop(const QUrl &url, const QString &failureText)
+{
+    const bool opened = url.isValid() && (hook() ? hook()(url) : QDesktopServices::openUrl(url));
+    if (!opened)
+        ZtMessageDlg(mtWarning, {mbOK}, failureText);
+    return opened;
+}
+
 bool ZtOpenFileWithDesktop(const QString &absoluteFile)
 {
-    const QUrl url = QUrl::fromLocalFile(absoluteFile);
-    const bool opened = hook() ? hook()(url) : QDesktopServices::openUrl(url);
-    if (!opened)
-        ZtMessageDlg(mtWarning, {mbOK},
-                     ZtLocalizeControl(QStringLiteral("Q15E"), QDir::toNativeSeparators(absoluteFile)));
-    return opened;
+    return ZtOpenUrlWithDesktop(
+        QUrl::fromLocalFile(absoluteFile),
+        ZtLocalizeControl(QStringLiteral("Q15E"), QDir::toNativeSeparators(absoluteFile)));
 }

@@ -8,6 +8,9 @@
 // desktop services, xdg-open on Linux). When nothing opened it, the user is told so in the
 // standard message dialog. Returns whether it was opened.
 bool ZtOpenFileWithDesktop(const QString &absoluteFile);
+// Opens a web address in the desktop's web browser; when nothing opened it, the user is shown
+// `failureText`. Returns whether it was opened.
+bool ZtOpenUrlWithDesktop(const QUrl &url, const QString &failureText);
 
 // Tests and scripts answer the desktop instead: the hook gets the URL and says whether a
 // program took it. An empty hook restores the desktop services.

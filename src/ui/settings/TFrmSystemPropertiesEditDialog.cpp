@@ -4,6 +4,8 @@
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/app/ZtStoredPath.h"
+#include "core/browser/ZtMapSettings.h"
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
@@ -15,9 +17,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,7 +74,32 @@ TFrmSystemPropertiesEditDialog::TFrmSystemPropertiesEditDialog(QWidget *owner, i
     pv->addWidget(CbxDateOrder, 2, 1);
     pv->addWidget(EdtDateOrder, 2, 2);
     pv->addWidget(header(props, "LblDefaultsHdr"), 3, 0, 1, 3);
-    pv->setRowStretch(4, 1);
+    // The web map: where its tiles come from and which address opens it in the web browser.
+    auto *lblTiles = new QLabel(props);
+    lblTiles->setObjectName(QStringLiteral("LblMapTileSource"));
+    EdtMapTileSource = new QLineEdit(props);
+    EdtMapTileSource->setObjectName(QStringLiteral("EdtMapTileSource"));
+    EdtMapTileSource->setPlaceholderText(ZtDefaultTileUrl());
+    BtnMapTileSource = new QPushButton(props);
+    BtnMapTileSource->setObjectName(QStringLiteral("BtnMapTileSource"));
+    auto *lblLink = new QLabel(props);
+    lblLink->setObjectName(QStringLiteral("LblMapLinkTemplate"));
+    EdtMapLinkTemplate = new QLineEdit(props);
+    EdtMapLinkTemplate->setObjectName(QStringLiteral("EdtMapLinkTemplate"));
+    EdtMapLinkTemplate->setPlaceholderText(ZtDefaultMapLinkTemplate());
+    pv->addWidget(lblTiles, 4, 0);
+    pv->addWidget(EdtMapTileSource, 4, 1);
+    pv->addWidget(BtnMapTileSource, 4, 2);
+    pv->addWidget(lblLink, 5, 0);
+    pv->addWidget(EdtMapLinkTemplate, 5, 1, 1, 2);
+    pv->setRowStretch(6, 1);
+    connect(BtnMapTileSource, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, ZtLocalizeControl(QStringLiteral("Q19M")), ZtAppFolders().Data,
+            ZtLocalizeControl(QStringLiteral("Q19N")) + QStringLiteral(" (*.mbtiles)"));
+        if (!file.isEmpty())
+            EdtMapTileSource->setText(ZtStoredPathFor(file));
+    });
     NbkMain->addTab(props, QString());
 
     auto *dirs = new QWidget(NbkMain);
@@ -92,6 +121,8 @@ TFrmSystemPropertiesEditDialog::TFrmSystemPropertiesEditDialog(QWidget *owner, i
     NbkMain->addTab(dirs, QString());
 
     addField(lblOrder, CbxDateOrder, QStringLiteral("DateOrder"), true);
+    addField(lblTiles, EdtMapTileSource, QStringLiteral("MapTileSource"));
+    addField(lblLink, EdtMapLinkTemplate, QStringLiteral("MapLinkTemplate"));
     connect(CbxDateOrder, &QComboBox::currentIndexChanged, this, [this] {
         if (Ready && CbxDateOrder->currentIndex() >= 0)
             showExample();
@@ -121,6 +152,15 @@ void TFrmSystemPropertiesEditDialog::FormLocalizeControls()
     findChild<QLabel *>(QStringLiteral("LblDateOrder"))->setText(order);
     ZtSetHint(CbxDateOrder, order);
     ZtSetHint(EdtDateOrder, ZtLocalizeControl(QStringLiteral("0117")));
+    const QList<std::tuple<const char *, QWidget *, const char *, const char *>> mapRows = {
+        {"LblMapTileSource", EdtMapTileSource, "Q19I", "Q19J"},
+        {"LblMapLinkTemplate", EdtMapLinkTemplate, "Q19K", "Q19L"}};
+    for (const auto &[label, edit, caption, hint] : mapRows) {
+        findChild<QLabel *>(QLatin1String(label))->setText(ZtLocalizeControl(QLatin1String(caption)));
+        ZtSetHint(edit, ZtLocalizeControl(QLatin1String(hint)));
+    }
+    BtnMapTileSource->setText(ZtLocalizeControl(QStringLiteral("2007")));
+    ZtSetHint(BtnMapTileSource, ZtLocalizeControl(QStringLiteral("Q19M")));
     for (int i = 0; i < 6; ++i) {
         findChild<QLabel *>(QStringLiteral("LblFolder%1").arg(i))
             ->setText(ZtLocalizeControl(QLatin1String(kFolderCodes[i][0])));

@@ -5,6 +5,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 
 // The system row: the date display order, and the program's folders to look at.
@@ -22,6 +23,10 @@ public:
     QComboBox *CbxDateOrder;
     QLineEdit *EdtDateOrder;
     QList<QLineEdit *> FolderEdits;
+    // The web map's tile source (online address or MBTiles file) and link template; empty: defaults.
+    QLineEdit *EdtMapTileSource;
+    QPushButton *BtnMapTileSource;
+    QLineEdit *EdtMapLinkTemplate;
 
 protected:
     void readFields() override;
