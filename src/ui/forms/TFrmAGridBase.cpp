@@ -36,8 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const kDefaultLayout = "Default Designed Grid Layout";
-
 QToolButton *toggle(QWidget *parent, const char *name)
 {
     auto *b = new QToolButton(parent);
@@ -53,19 +51,6 @@ QToolButton *plainButton(QWidget *parent, const char *name)
     b->setObjectName(QLatin1String(name));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
-}
-
-QString filterText(const TZtFilterCriterion &c)
-{
-    static const QHash<QString, QString> prefixes = {
-        {QStringLiteral("equals"), QStringLiteral("=")},
-        {QStringLiteral("notEquals"), QStringLiteral("<>")},
-        {QStringLiteral("greater"), QStringLiteral(">")},
-        {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
-        {QStringLiteral("less"), QStringLiteral("<")},
-        {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
-    };
-    return prefixes.value(c.op) + c.value;
 }
 
 // Each toggle has a button and a checked menu item that always agree.
@@ -520,195 +505,6 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
     Ready = true;
 }
 
-void TFrmAGridBase::readSavedSettings()
-{
-    // Once, at loading or at the first show, whichever comes first.
-    if (m_settingsRead)
-        return;
-    m_settingsRead = true;
-    std::tie(m_savedNavigator, m_savedLayoutIndex) = RestoreWindowSettings();
-}
-
-void TFrmAGridBase::StoreDesignedLayout()
-{
-    m_designed = currentLayout();
-}
-
-QList<QPair<int, QString>> TFrmAGridBase::loadNamedList(const QString &sql)
-{
-    QList<QPair<int, QString>> entries;
-    TFrmMainDataModule *dm = ZtMainDataModule();
-    if (!dm)
-        return entries;
-    TZtQuery q(dm->ADOConnMain, QStringLiteral("QryAll"), this, sql);
-    q.setParam(QStringLiteral("AUsersPk"), ZtCurrentUser().RecordID);
-    q.setParam(QStringLiteral("AGridFormName"), ZtFormUnitName(FormUnit));
-    if (!ZtDataQuery(dmOpen, ZtDataTableName(dtUserLayouts), q, rmDialogFalse))
-        return entries;
-    for (q.first(); !q.eof(); q.next())
-        entries << qMakePair(ZtFieldToInt(q.value(QStringLiteral("RecordID"))),
-                             ZtFieldToStr(q.value(q.fieldNames().value(3))));
-    ZtDataClose(q);
-    return entries;
-}
-
-void TFrmAGridBase::LoadLayoutList()
-{
-    const bool blocked = CbxLayouts->blockSignals(true);
-    CbxLayouts->clear();
-    CbxLayouts->addItem(QLatin1String(kDefaultLayout), 0);
-    for (const auto &[id, name] : loadNamedList(
-             QStringLiteral("SELECT RecordID, UsersRecordID, GridFormName, GridLayoutName FROM USERS_LAYOUTS "
-                            "WHERE UsersRecordID = :AUsersPk AND GridFormName = :AGridFormName ORDER BY "
-                            "UsersRecordID, GridFormName, GridLayoutName")))
-        CbxLayouts->addItem(name, id);
-    CbxLayouts->setCurrentIndex(0);
-    CbxLayouts->blockSignals(blocked);
-}
-
-void TFrmAGridBase::LoadFilterList()
-{
-    const bool blocked = CbxFilters->blockSignals(true);
-    CbxFilters->clear();
-    for (const auto &[id, name] : loadNamedList(
-             QStringLiteral("SELECT RecordID, UsersRecordID, GridFormName, GridFilterName FROM USERS_FILTERS "
-                            "WHERE UsersRecordID = :AUsersPk AND GridFormName = :AGridFormName ORDER BY "
-                            "UsersRecordID, GridFormName, GridFilterName")))
-        CbxFilters->addItem(name, id);
-    CbxFilters->setCurrentIndex(-1);
-    CbxFilters->blockSignals(blocked);
-}
-
-void TFrmAGridBase::ApplySavedGridSettings()
-{
-    // Selecting the saved entry applies that layout.
-    const int index =
-        (m_savedLayoutIndex >= 0 && m_savedLayoutIndex < CbxLayouts->count()) ? m_savedLayoutIndex : 0;
-    if (CbxLayouts->currentIndex() == index)
-        ApplyLayout(CbxLayouts->itemData(index).toInt());
-    else
-        CbxLayouts->setCurrentIndex(index);
-    SetNavigator(m_savedNavigator);
-    UpdateFormControls();
-}
-
-TZtGridLayout TFrmAGridBase::currentLayout() const
-{
-    TZtGridLayout layout;
-    const QHeaderView *h = GrdMain->header();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        layout.columns << TZtGridLayout::Column{m_model->columns()[c].key, !h->isSectionHidden(c),
-                                                h->visualIndex(c), h->sectionSize(c)};
-    for (const auto &s : m_model->sortOrder())
-        layout.sort << qMakePair(m_model->columns()[s.first].key, s.second == Qt::DescendingOrder);
-    for (int g : m_model->grouping())
-        layout.groups << m_model->columns()[g].key;
-    layout.autoWidth = SpdLayoutAutoWidth->isChecked();
-    layout.groupBox = PnlGroupBy->isVisible() || SpdLayoutGroupDisplay->isChecked();
-    return layout;
-}
-
-void TFrmAGridBase::restoreLayout(const TZtGridLayout &layout)
-{
-    QHeaderView *h = GrdMain->header();
-    // Columns are matched by key; what no longer exists is skipped.
-    QList<TZtGridLayout::Column> columns = layout.columns;
-    std::sort(columns.begin(), columns.end(),
-              [](const auto &a, const auto &b) { return a.position < b.position; });
-    int nextVisual = 0;
-    for (const TZtGridLayout::Column &c : std::as_const(columns)) {
-        const int logical = m_model->columnOf(c.key);
-        if (logical < 0)
-            continue;
-        h->moveSection(h->visualIndex(logical), qMin(nextVisual++, h->count() - 1));
-        GrdMain->setColumnHidden(logical, !c.visible);
-        if (c.width > 0 && !layout.autoWidth)
-            h->resizeSection(logical, c.width);
-    }
-    QList<QPair<int, Qt::SortOrder>> sort;
-    for (const auto &s : layout.sort)
-        if (m_model->columnOf(s.first) >= 0)
-            sort << qMakePair(m_model->columnOf(s.first),
-                              s.second ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_model->setSortOrder(sort);
-    QList<int> groups;
-    for (const QString &g : layout.groups)
-        groups << m_model->columnOf(g);
-    m_model->setGrouping(groups);
-    {
-        const bool blocked = h->blockSignals(true);
-        if (!sort.isEmpty())
-            h->setSortIndicator(sort.first().first, sort.first().second);
-        else
-            h->setSortIndicator(-1, Qt::AscendingOrder);
-        h->blockSignals(blocked);
-    }
-    SetAutoWidth(layout.autoWidth);
-    SetGroupDisplay(layout.groupBox);
-    refreshModel();
-}
-
-void TFrmAGridBase::ApplyLayout(int layoutId)
-{
-    if (layoutId == 0) {
-        restoreLayout(m_designed);
-    } else {
-        TFrmMainDataModule *dm = ZtMainDataModule();
-        if (!dm)
-            return;
-        TZtQuery q(
-            dm->ADOConnMain, QStringLiteral("QryOneLayout"), this,
-            QStringLiteral("SELECT GridLayoutData, GridAutoWidthInd FROM USERS_LAYOUTS WHERE RecordID = "
-                           ":AUsersLayoutsPk"));
-        q.setParam(QStringLiteral("AUsersLayoutsPk"), layoutId);
-        if (ZtDataQuery(dmOpen, ZtDataTableName(dtUserLayouts), q, rmDialogFalse) && !q.isEmpty()) {
-            TZtGridLayout layout =
-                TZtGridLayout::fromJson(ZtFieldToStr(q.value(QStringLiteral("GridLayoutData"))));
-            layout.autoWidth =
-                ZtFieldToStr(q.value(QStringLiteral("GridAutoWidthInd"))).toUpper() == QLatin1String("Y");
-            restoreLayout(layout);
-        }
-        ZtDataClose(q);
-    }
-    SetGroupDisplay(SpdLayoutGroupDisplay->isChecked());
-    expandGroups();
-    GrdMain->setFocus();
-}
-
-void TFrmAGridBase::ApplyFilter(int filterId)
-{
-    TFrmMainDataModule *dm = ZtMainDataModule();
-    if (dm) {
-        TZtQuery q(
-            dm->ADOConnMain, QStringLiteral("QryOneFilter"), this,
-            QStringLiteral("SELECT GridFilterData FROM USERS_FILTERS WHERE RecordID = :AUsersFiltersPk"));
-        q.setParam(QStringLiteral("AUsersFiltersPk"), filterId);
-        if (ZtDataQuery(dmOpen, ZtDataTableName(dtUserFilters), q, rmDialogFalse) && !q.isEmpty()) {
-            const QList<TZtFilterCriterion> criteria =
-                ZtGridFilterFromJson(ZtFieldToStr(q.value(QStringLiteral("GridFilterData"))));
-            TZtFilterHeader *h = GrdMain->filterHeader();
-            m_applyingFilter = true;
-            h->clearFilters();
-            for (const TZtFilterCriterion &c : criteria) {
-                const int column = m_model->columnOf(c.column);
-                if (column >= 0) {
-                    QLineEdit *e = h->editor(column);
-                    const bool blocked = e ? e->blockSignals(true) : false;
-                    h->setFilterText(column, filterText(c));
-                    if (e)
-                        e->blockSignals(blocked);
-                }
-            }
-            m_applyingFilter = false;
-            m_model->setFilter(criteria);
-            refreshModel();
-            SetFilterDisplay(true);
-        }
-        ZtDataClose(q);
-    }
-    GrdMain->setFocus();
-}
-
 void TFrmAGridBase::applyFilterRow()
 {
     if (m_applyingFilter)
@@ -951,35 +747,6 @@ void TFrmAGridBase::UpdateFormControls()
     SpdLayoutDel->setEnabled(layoutChosen);
     ItmOptLayoutDel->setEnabled(layoutChosen);
     updateRecordCount();
-}
-
-void TFrmAGridBase::addLayout()
-{
-    TFrmSystemGridLayoutEditDialog::Launch(faNew, windowTitle(), FormUnit, 0, currentLayout().toJson(),
-                                           SpdLayoutAutoWidth->isChecked(), gridCallback());
-}
-
-void TFrmAGridBase::deleteLayout()
-{
-    if (!Ready || CbxLayouts->currentIndex() <= 0)
-        return;
-    TFrmSystemGridLayoutEditDialog::Launch(faDelete, windowTitle(), FormUnit,
-                                           CbxLayouts->currentData().toInt(), QString(),
-                                           SpdLayoutAutoWidth->isChecked(), gridCallback());
-}
-
-void TFrmAGridBase::addFilter()
-{
-    TFrmSystemGridFilterEditDialog::Launch(faNew, windowTitle(), FormUnit, 0,
-                                           ZtGridFilterToJson(m_model->filter()), gridCallback());
-}
-
-void TFrmAGridBase::deleteFilter()
-{
-    if (!Ready || CbxFilters->currentIndex() < 0)
-        return;
-    TFrmSystemGridFilterEditDialog::Launch(faDelete, windowTitle(), FormUnit,
-                                           CbxFilters->currentData().toInt(), QString(), gridCallback());
 }
 
 void TFrmAGridBase::FormLocalizeControls()
