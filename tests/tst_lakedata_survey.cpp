@@ -4,11 +4,15 @@
 
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/data/TZtCachedRows.h"
 #include "ui/forms/TValidator.h"
 #include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
+#include "ui/lakedata/TFrmLakeMasterSurveyPicsEditForm.h"
+#include "ui/lakedata/TZtAttachmentPanel.h"
 #include "ui/lakedata/TZtSurveySpin.h"
 #include "ui/sfi/TFrmCalcIFPResultViewForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 
 using TSurvey = TFrmLakeMasterSurveyEditForm;
 
@@ -63,6 +68,28 @@ class TstSurveyWindow : public QObject
     {
         from->setFocus();
         to->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    int addPhoto(int surveyId, const QString &path, const QString &description)
+    {
+        p.exec(
+            QStringLiteral("INSERT INTO Photo (SurveyID, FilePath, ImgDescription) VALUES (%1, '%2', '%3')")
+                .arg(surveyId)
+                .arg(path, description));
+        return lastId(QStringLiteral("Photo"), QStringLiteral("PhotoID"));
+    }
+
+    // Enters a photograph through the panel's New command and the photo window's Save.
+    void newPhoto(TSurvey *w, const QString &path, const QString &description)
+    {
+        w->PnlPics->BtnOptNew->click();
+        QCoreApplication::processEvents();
+        auto *pic = p.window<TFrmLakeMasterSurveyPicsEditForm>();
+        QVERIFY(pic);
+        pic->EdtFilePath->setText(path);
+        pic->EdtFileDescription->setText(description);
+        pic->BtnSave->click();
         QCoreApplication::processEvents();
     }
 
@@ -323,6 +350,167 @@ private slots:
         QCOMPARE(p.reported.calls, 0);
     }
 
+    // A new survey and its photographs are written in one transaction: a photograph that cannot be
+    // written leaves no survey behind and the window open; then both are saved under the new key.
+    void newSurveyWithPhotographs()
+    {
+        TSurvey *w = open(faNew);
+        w->EdtFormNumber->setValue(8);
+        w->setSurveyDate(QDate(2024, 8, 1));
+        QVERIFY(w->PnlPics->BtnOptNew->isEnabled());
+        QVERIFY(!w->PnlPics->BtnOptMod->isEnabled());
+        newPhoto(w, QStringLiteral("Docs/north.jpg"), QStringLiteral("North end"));
+        newPhoto(w, QStringLiteral("Docs/south.jpg"), QStringLiteral("South end"));
+        QCOMPARE(w->photos()->count(), 2);
+        QVERIFY(w->photos()->keyAt(0) < 0);
+        QCOMPARE(w->photos()->value(1, QStringLiteral("SurveyID")).toInt(), w->surveyKey());
+        QCOMPARE(w->PnlPics->EdtRecords->text(), QStringLiteral("2"));
+        QVERIFY(w->Changed);
+        QCOMPARE(p.window<TSurvey>(), w);
+
+        // Too long for its column: the database refuses the second photograph.
+        w->photos()->setValues(1, {{QStringLiteral("ImgDescription"), QString(300, QLatin1Char('x'))}});
+        // The database error (Cancel), then the failed save.
+        p.answers->answers << ModalAnswers::result(mrCancel) << ModalAnswers::result(mrCancel);
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(int(p.answers->seen.size()), 2);
+        QVERIFY(p.answers->seen.last().text.endsWith(QStringLiteral("Unable To Complete Save Operation.")));
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey")), 0);
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 0);
+        QCOMPARE(p.window<TSurvey>(), w);
+        QCOMPARE(w->photos()->count(), 2);
+    }
+
+    // Delete asks with the photograph count and removes the survey with its photographs; without
+    // photographs it says so.
+    void deleteWithPhotographs()
+    {
+        const int with = addSurvey(4, QStringLiteral("2024-09-01T00:00:00.000"));
+        for (int i = 0; i < 3; ++i)
+            addPhoto(with, QStringLiteral("Docs/p%1.jpg").arg(i), QStringLiteral("Photo %1").arg(i));
+        const int without = addSurvey(5, QStringLiteral("2024-09-02T00:00:00.000"));
+        const int other = addSurvey(6, QStringLiteral("2024-09-03T00:00:00.000"));
+        addPhoto(other, QStringLiteral("Docs/keep.jpg"), QStringLiteral("Kept"));
+
+        TSurvey *w = open(faDelete, with, 4, QDateTime(QDate(2024, 9, 1), QTime(0, 0)));
+        QCOMPARE(w->PnlPics->EdtRecords->text(), QStringLiteral("3"));
+        QVERIFY(!w->PnlPics->BtnOptView->isEnabled() && !w->PnlPics->BtnOptDel->isEnabled());
+        p.answers->answers << ModalAnswers::result(mrYes);
+        QTest::mouseClick(w->BtnDelete, Qt::LeftButton);
+        QTRY_COMPARE(p.reported.calls, 1);
+        QCOMPARE(p.answers->seen.first().text,
+                 QStringLiteral("Lake Shore Survey Record Has Related Records That Will Be Deleted:\n"
+                                "Lake Shore Survey Photos: 3\n\n"
+                                "Delete This Record And All Related Records - Are You Sure?"));
+        QCOMPARE(p.reported.mode, int(faDelete));
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey WHERE SurveyID = %1").arg(with)), 0);
+        QCOMPARE(p.values(QStringLiteral("SELECT FilePath FROM Photo")),
+                 QVariantList{QStringLiteral("Docs/keep.jpg")});
+
+        p.answers->seen.clear();
+        p.answers->answers << ModalAnswers::result(mrNo);
+        w = open(faDelete, without, 5, QDateTime(QDate(2024, 9, 2), QTime(0, 0)));
+        QTest::mouseClick(w->BtnDelete, Qt::LeftButton);
+        QTRY_COMPARE(p.reported.calls, 2);
+        QCOMPARE(p.answers->seen.first().text,
+                 QStringLiteral("Lake Shore Survey Record Has No Related Photos To Delete.\n\n"
+                                "Delete This Record - Are You Sure?"));
+        QCOMPARE(p.reported.mode, int(faCancelled));
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey")), 2);
+    }
+
+    // A photograph deleted in its window is only gone from the cache; "No" at the close question
+    // gives it back, "Cancel" keeps the window with the change.
+    void closeQuestionUndoesPhotographChanges()
+    {
+        const int id = addSurvey(9, QStringLiteral("2024-10-01T00:00:00.000"));
+        const int photo = addPhoto(id, QStringLiteral("Docs/a.jpg"), QStringLiteral("Shore"));
+        TSurvey *w = open(faModify, id, 9, QDateTime(QDate(2024, 10, 1), QTime(0, 0)));
+        QCOMPARE(w->PnlPics->currentKey(), photo);
+        w->PnlPics->BtnOptDel->click();
+        QCoreApplication::processEvents();
+        auto *pic = p.window<TFrmLakeMasterSurveyPicsEditForm>();
+        QVERIFY(pic);
+        QCOMPARE(pic->EdtFileDescription->text(), QStringLiteral("Shore"));
+        p.answers->answers << ModalAnswers::result(mrYes);
+        pic->BtnDelete->click();
+        QTRY_COMPARE(w->photos()->count(), 0);
+        QVERIFY(w->Changed);
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Photo")), 1);
+
+        p.answers->answers << ModalAnswers::result(mrCancel);
+        w->frameWindow()->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(p.window<TSurvey>(), w);
+        QCOMPARE(w->photos()->count(), 0);
+
+        p.answers->answers << ModalAnswers::result(mrNo);
+        w->frameWindow()->close();
+        QTRY_COMPARE(p.reported.calls, 1);
+        QCOMPARE(p.answers->seen.last().text, QStringLiteral("Save Changes To This Record?"));
+        QCOMPARE(w->photos()->count(), 1);
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE SurveyID = %1").arg(id)), 1);
+    }
+
+    // Two surveys on two shore zones share form number and date, so their photo windows' captions
+    // are alike: each survey still finds its own photograph window, and a new photograph lands
+    // on the survey it was entered in.
+    void photoWindowsKnownByKeys()
+    {
+        p.exec(
+            QStringLiteral("INSERT INTO ShoreZone (LakeID, ShoreName) VALUES (%1, 'South Bay')").arg(m_lake));
+        const int southShore = lastId(QStringLiteral("ShoreZone"), QStringLiteral("ShoreID"));
+        const int north = addSurvey(1, QStringLiteral("2024-11-01T00:00:00.000"));
+        const int northPhoto = addPhoto(north, QStringLiteral("Docs/n.jpg"), QStringLiteral("Reeds"));
+        p.exec(
+            QStringLiteral("INSERT INTO Survey (LakeID, ShoreID, FormNumber, SurveyDate) VALUES (%1, %2, 1, "
+                           "'2024-11-01T00:00:00.000')")
+                .arg(m_lake)
+                .arg(southShore));
+        const int south = lastId(QStringLiteral("Survey"), QStringLiteral("SurveyID"));
+        addPhoto(south, QStringLiteral("Docs/s.jpg"), QStringLiteral("Reeds"));
+
+        const QDateTime day(QDate(2024, 11, 1), QTime(0, 0));
+        TSurvey *a = open(faModify, north, 1, day);
+        TSurvey::Launch(faModify, 1, QStringLiteral("South Bay"), m_lake, southShore, south,
+                        QStringLiteral("Lago Alto"), day, {});
+        QCoreApplication::processEvents();
+        TSurvey *b = p.window<TSurvey>();
+        QVERIFY(a != b);
+        a->PnlPics->BtnOptView->click();
+        QCoreApplication::processEvents();
+        auto *first = p.window<TFrmLakeMasterSurveyPicsEditForm>();
+        QCOMPARE(first->frameWindow()->windowTitle(),
+                 QStringLiteral("Setup For Photograph \"Reeds\" On Survey n. \"1:11/01/2024\""));
+        QCOMPARE(first->RecordId, northPhoto);
+        b->PnlPics->BtnOptView->click();
+        QCoreApplication::processEvents();
+        auto *second = p.window<TFrmLakeMasterSurveyPicsEditForm>();
+        QVERIFY(second != first);
+        QCOMPARE(second->frameWindow()->windowTitle(), first->frameWindow()->windowTitle());
+        QCOMPARE(second->ParentKey, south);
+        // Asking again for the first brings that one forward.
+        a->PnlPics->BtnOptView->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(p.main->mdiArea()->activeSubWindow()->widget(), first);
+
+        b->PnlPics->BtnOptNew->click();
+        QCoreApplication::processEvents();
+        auto *added = p.window<TFrmLakeMasterSurveyPicsEditForm>();
+        QCOMPARE(added->frameWindow()->windowTitle(),
+                 QStringLiteral("Setup New Photograph On Survey \"1:11/01/2024\""));
+        added->EdtFilePath->setText(QStringLiteral("Docs/s2.jpg"));
+        added->EdtFileDescription->setText(QStringLiteral("Beach"));
+        added->BtnSave->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(a->photos()->count(), 1);
+        QCOMPARE(b->photos()->count(), 2);
+        QCOMPARE(b->PnlPics->currentKey(), b->photos()->keyAt(1));
+        QTest::mouseClick(b->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE SurveyID = %1").arg(south)), 2);
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Photo WHERE SurveyID = %1").arg(north)), 1);
+    }
+
     // Steps stay on the grid of 0.05 (0.1 with Page Up/Down); the wheel scrolls the form one step.
     void stepsAndScrolling()
     {
@@ -364,6 +552,8 @@ private slots:
                                   {QStringLiteral("Nigr"), 0.05},
                                   {QStringLiteral("IFP"), 5},
                                   {QStringLiteral("Notes"), QStringLiteral("'Low water'")}});
+        addPhoto(id, QStringLiteral("Docs/north-shore.jpg"), QStringLiteral("Reed belt, north shore"));
+        addPhoto(id, QStringLiteral("Docs/harbour.jpg"), QStringLiteral("Harbour wall"));
         p.main->resize(1280, 960);
         for (const char *language : {"1", "2"}) {
             ZtCurrentUser().Language = QLatin1String(language);
@@ -383,6 +573,16 @@ private slots:
             w->ScrlBoxMain->verticalScrollBar()->setValue(w->ScrlBoxMain->verticalScrollBar()->maximum());
             QTest::qWait(20);
             saveScreenshot(p.main.get(), QStringLiteral("survey-%1-bottom.png").arg(suffix));
+            w->PnlPics->BtnOptView->click();
+            QCoreApplication::processEvents();
+            auto *pic = p.window<TFrmLakeMasterSurveyPicsEditForm>();
+            QVERIFY(pic);
+            QVERIFY(pic->ChkCopyFile->isHidden());
+            QVERIFY(!pic->findChild<QWidget *>(QStringLiteral("ChkDefaultPhoto")));
+            pic->frameWindow()->showMaximized();
+            QTest::qWait(20);
+            saveScreenshot(p.main.get(), QStringLiteral("survey-photo-%1.png").arg(suffix));
+            pic->frameWindow()->close();
             w->Saved = true;
             w->frameWindow()->close();
             QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
+#include "core/data/TZtCachedRows.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
 #include "core/localization/ZtLocalize.h"
@@ -11,6 +12,8 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TValidator.h"
 #include "ui/forms/ZtLaunch.h"
+#include "ui/lakedata/TFrmLakeMasterSurveyPicsEditForm.h"
+#include "ui/lakedata/TZtAttachmentPanel.h"
 #include "ui/lakedata/TZtSurveySpin.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
@@ -60,7 +63,9 @@ QString name(const char *stem, const QString &column, const char *suffix = "")
 
 TFrmLakeMasterSurveyEditForm::TFrmLakeMasterSurveyEditForm(QWidget *owner, int accessMode,
                                                            TZtOpenerCallback callback, int surveyId)
-    : TFrmAEditBaseMdiChild(owner, accessMode, std::move(callback), surveyId, 0, 0)
+    : TFrmAEditBaseMdiChild(owner, accessMode, std::move(callback), surveyId, 0, 0),
+      m_photos(new TZtCachedRows(QStringLiteral("Photo"), QStringLiteral("PhotoID"),
+                                 QStringLiteral("SurveyID"), dtSurveyPhotograph, this))
 {
     setObjectName(QStringLiteral("FrmLakeMasterSurveyEditForm"));
     FormUnit = fuLakeMasterSurveyEditForm;
@@ -124,6 +129,9 @@ TFrmLakeMasterSurveyEditForm::TFrmLakeMasterSurveyEditForm(QWidget *owner, int a
             addField(r.label, EdtSurveyor, QStringLiteral("Surveyor"));
     addField(LblIFP, EdtIFP, QStringLiteral("IFP"));
     addField(LblNotes, MmoNotes, QStringLiteral("Notes"));
+
+    // Photographs change in their own windows, in this window's cache: the survey is changed.
+    connect(m_photos, &TZtCachedRows::rowsChanged, this, [this] { MarkChanged(); });
 }
 
 QWidget *TFrmLakeMasterSurveyEditForm::buildGroup(QWidget *parent, const QString &groupCode)
@@ -254,9 +262,11 @@ void TFrmLakeMasterSurveyEditForm::buildRows(QWidget *scroll)
     grid->addWidget(MmoNotes, 0, 1, 1, 3);
 
     group = buildGroup(scroll, QStringLiteral("090100"));
-    PnlPhotos = new QWidget(group);
-    PnlPhotos->setObjectName(QStringLiteral("PnlPhotos"));
-    group->layout()->addWidget(PnlPhotos);
+    PnlPics = new TZtAttachmentPanel("GrdPics", {"0607", "0608", "000I"}, group);
+    PnlPics->setMinimumHeight(220);
+    PnlPics->setRows(m_photos, QStringLiteral("FilePath"));
+    PnlPics->setOpener([this](int accessMode, int photoId) { openPhoto(accessMode, photoId); });
+    group->layout()->addWidget(PnlPics);
     column->addStretch(1);
 }
 
@@ -312,6 +322,9 @@ void TFrmLakeMasterSurveyEditForm::LoadSurvey(const QString &caption, const QStr
     m_surveyIdentifier = surveyIdentifier;
     m_lakeId = lakeId;
     m_shoreId = shoreId;
+    // A new survey's photographs refer to a temporary key until the save gives the real one.
+    if (RequestedMode == faNew)
+        m_tempId = ZtTempRecordId();
     LoadRecord(caption);
 }
 
@@ -348,6 +361,7 @@ void TFrmLakeMasterSurveyEditForm::readFields()
     EdtSurveyor->setMaxLength(qMax(1, editTable()->fieldSize(QStringLiteral("Surveyor"))));
     if (RequestedMode == faNew)
         return;
+    m_photos->load(*dataModule().ADOConnMain, RecordId);
     TZtTable &t = *editTable();
     // Every number reads as a number: a NULL column shows 0.
     for (const Row &r : m_rows) {
@@ -364,17 +378,6 @@ void TFrmLakeMasterSurveyEditForm::writeFields()
 {
     TZtTable &t = *editTable();
     if (RequestedMode == faNew) {
-        // The shore zone may have been deleted since the window opened: no orphan survey.
-        TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryParentCheck"), this,
-                   QStringLiteral("SELECT COUNT(*) AS ShoreCount FROM ShoreZone WHERE ShoreID = :AShoreID "
-                                  "AND LakeID = :ALakeID"));
-        q.setParam(QStringLiteral("AShoreID"), m_shoreId);
-        q.setParam(QStringLiteral("ALakeID"), m_lakeId);
-        ZtDataQuery(dmOpen, ZtDataTableName(dtShorezoneMaster), q, rmDialogRaise);
-        const int shores = ZtFieldToInt(q.value(QStringLiteral("ShoreCount")));
-        ZtDataClose(q);
-        if (shores == 0)
-            throw EZtError(ZtLocalizeControl(QStringLiteral("Q16A")));
         t.setValue(QStringLiteral("LakeID"), m_lakeId);
         t.setValue(QStringLiteral("ShoreID"), m_shoreId);
     }
@@ -398,8 +401,100 @@ void TFrmLakeMasterSurveyEditForm::writeFields()
         t.setValue(QStringLiteral("IFP_Pc%1").arg(i + 1), result.probability(i));
 }
 
+int TFrmLakeMasterSurveyEditForm::surveyKey() const
+{
+    return RequestedMode == faNew ? m_tempId : RecordId;
+}
+
+void TFrmLakeMasterSurveyEditForm::beforeWrite(TZtConnection &connection)
+{
+    if (RequestedMode == faDelete) {
+        // The photographs go with the survey, in the same transaction.
+        TZtQuery q(&connection, QStringLiteral("QryDeletePics"), this,
+                   QStringLiteral("DELETE FROM Photo WHERE SurveyID = :ASurveyID"));
+        q.setParam(QStringLiteral("ASurveyID"), RecordId);
+        ZtDataQuery(dmExecSql, ZtLocalizeControl(QStringLiteral("001A")), q, rmDialogRaise);
+        ZtDataClose(q);
+        return;
+    }
+    if (RequestedMode != faNew)
+        return;
+    // The shore zone may have been deleted since the window opened: no orphan survey.
+    TZtQuery q(&connection, QStringLiteral("QryParentCheck"), this,
+               QStringLiteral("SELECT COUNT(*) AS ShoreCount FROM ShoreZone WHERE ShoreID = :AShoreID "
+                              "AND LakeID = :ALakeID"));
+    q.setParam(QStringLiteral("AShoreID"), m_shoreId);
+    q.setParam(QStringLiteral("ALakeID"), m_lakeId);
+    ZtDataQuery(dmOpen, ZtDataTableName(dtShorezoneMaster), q, rmDialogRaise);
+    const int shores = ZtFieldToInt(q.value(QStringLiteral("ShoreCount")));
+    ZtDataClose(q);
+    if (shores == 0)
+        throw EZtError(ZtLocalizeControl(QStringLiteral("Q16A")));
+}
+
+void TFrmLakeMasterSurveyEditForm::afterWrite(TZtConnection &connection)
+{
+    // The photographs in the survey's own transaction, under the survey's real key.
+    const int id =
+        RequestedMode == faNew ? ZtFieldToInt(editTable()->value(editTable()->keyField())) : RecordId;
+    m_photos->applyUpdates(connection, id, QStringLiteral("Unable to Apply All Survey Photograph Updates!"));
+}
+
+void TFrmLakeMasterSurveyEditForm::afterCommit()
+{
+    if (RequestedMode != faDelete)
+        m_photos->acceptUpdates();
+}
+
+void TFrmLakeMasterSurveyEditForm::afterDiscarded()
+{
+    m_photos->cancelChanges();
+}
+
+QString TFrmLakeMasterSurveyEditForm::deleteQuestion()
+{
+    TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDeleteCount"), this,
+               QStringLiteral("SELECT COUNT(*) AS PhotoCnt FROM Photo WHERE SurveyID = :ASurveyID"));
+    q.setParam(QStringLiteral("ASurveyID"), RecordId);
+    ZtDataQuery(dmOpen, ZtDataTableName(dtSurveyPhotograph), q, rmDialogRaise);
+    const int photos = ZtFieldToInt(q.value(QStringLiteral("PhotoCnt")));
+    ZtDataClose(q);
+    if (photos == 0)
+        return ZtLocalizeControl(QStringLiteral("0604")) + QStringLiteral("\n\n") +
+               ZtLocalizeControl(QStringLiteral("0011"));
+    return ZtLocalizeControl(QStringLiteral("0605")) + QLatin1Char('\n') +
+           ZtLocalizeControl(QStringLiteral("0606")) + QString::number(photos) + QStringLiteral("\n\n") +
+           ZtLocalizeControl(QStringLiteral("0012"));
+}
+
+void TFrmLakeMasterSurveyEditForm::openPhoto(int accessMode, int photoId)
+{
+    const int row = m_photos->rowOfKey(photoId);
+    const QString description =
+        row < 0 ? QString() : ZtFieldToStr(m_photos->value(row, QStringLiteral("ImgDescription")));
+    QPointer<TFrmLakeMasterSurveyEditForm> self(this);
+    TFrmLakeMasterSurveyPicsEditForm::Launch(
+        accessMode, m_photos, description, surveyKey(), accessMode == faNew ? 0 : photoId, GetSurveyID(),
+        [self](TFormUnit sender, int mode, int id, int) {
+            if (self)
+                self->photoReported(sender, mode, id);
+        },
+        this);
+}
+
+void TFrmLakeMasterSurveyEditForm::photoReported(TFormUnit sender, int accessMode, int photoId)
+{
+    if (sender != fuLakeMasterSurveyPicsEditForm)
+        return;
+    if (accessMode == faNew || accessMode == faModify)
+        PnlPics->selectKey(photoId);
+    else if (accessMode == faDelete)
+        PnlPics->updateCommands();
+}
+
 void TFrmLakeMasterSurveyEditForm::afterLoad()
 {
+    PnlPics->setAccessMode(RequestedMode);
     if (RequestedMode == faNew || RequestedMode == faModify) {
         CbxLake->setEnabled(false);
         CbxShore->setEnabled(false);
@@ -536,6 +631,9 @@ void TFrmLakeMasterSurveyEditForm::FormLocalizeControls()
     }
     ZtLocalizeLoadFieldControls(QStringLiteral("070101"), LblIFP, EdtIFP, nullptr, EdtIFPUnit);
     ZtLocalizeLoadFieldControls(QStringLiteral("080101"), LblNotes, MmoNotes, nullptr, nullptr);
+    m_photos->setColumns({{QStringLiteral("FilePath"), ZtLocalizeControl(QStringLiteral("060B"))},
+                          {QStringLiteral("ImgDescription"), ZtLocalizeControl(QStringLiteral("060D"))}});
+    PnlPics->localize();
     for (QPushButton *b : {BtnCalcSFI1, BtnCalcSFI2})
         ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("000F")),
                             ZtLocalizeControl(QStringLiteral("001L")), nullptr, nullptr, b);

@@ -14,6 +14,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class TZtAttachmentPanel;
+class TZtCachedRows;
+class TZtConnection;
 class TZtSurveySpin;
 
 // One field survey of one shore zone: its identification, the survey parameters grouped as the
@@ -60,6 +63,9 @@ public:
     void setSurveyDate(const QDate &date);
     int lakeId() const { return m_lakeId; }
     int shoreId() const { return m_shoreId; }
+    // The key the photographs refer to: the survey's id, or for a new survey its temporary one.
+    int surveyKey() const;
+    TZtCachedRows *photos() const { return m_photos; }
 
     QLabel *LblLake;
     QComboBox *CbxLake;
@@ -76,13 +82,18 @@ public:
     QPushButton *BtnCalcSFI2;
     QLabel *LblNotes;
     QPlainTextEdit *MmoNotes;
-    QWidget *PnlPhotos;
+    TZtAttachmentPanel *PnlPics;
 
 protected:
     void readFields() override;
     void writeFields() override;
     void afterLoad() override;
     void checkFieldExtra(int field) override;
+    void beforeWrite(TZtConnection &connection) override;
+    void afterWrite(TZtConnection &connection) override;
+    void afterCommit() override;
+    void afterDiscarded() override;
+    QString deleteQuestion() override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -94,11 +105,15 @@ private:
     void checkDuplicate();
     void applyAccessibleTexts();
     void resultReported(TFormUnit sender, int value);
+    void openPhoto(int accessMode, int photoId);
+    void photoReported(TFormUnit sender, int accessMode, int photoId);
 
     std::vector<Row> m_rows;
     QString m_surveyIdentifier;
     int m_lakeId = 0;
     int m_shoreId = 0;
     QPointer<TFrmCalcIFPResultViewForm> m_resultView;
+    TZtCachedRows *m_photos;
+    int m_tempId = 0;
     bool m_accessibleDone = false;
 };
