@@ -11,6 +11,8 @@
 #include "ui/forms/TZtGridLevels.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/forms/ZtLaunch.h"
+#include "ui/lakedata/TFrmLakeMasterLakeEditForm.h"
+#include "ui/lakedata/TFrmLakeMasterShoreEditForm.h"
 #include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
 #include "ui/lakedata/ZtLakeMasterLevels.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
@@ -437,6 +439,9 @@ void TFrmLakeMasterDataGridForm::CallCreateLakeMasterLakeEditForm(int action)
                                             : ZtLocalizeControl(QStringLiteral("030A"), k.lakeName);
     if (Launchers().lakeEdit)
         Launchers().lakeEdit(action, caption, action == faNew ? 0 : k.lakeId, gridCallback());
+    else
+        TFrmLakeMasterLakeEditForm::Launch(action, k.lakeName, action == faNew ? 0 : k.lakeId,
+                                           gridCallback());
 }
 
 void TFrmLakeMasterDataGridForm::CallCreateLakeMasterShoreEditForm(int action)
@@ -449,6 +454,9 @@ void TFrmLakeMasterDataGridForm::CallCreateLakeMasterShoreEditForm(int action)
                         : ZtLocalizeControl(QStringLiteral("0503"), QVariantList{k.shoreName, k.lakeName});
     if (Launchers().shoreEdit)
         Launchers().shoreEdit(action, caption, k.lakeId, action == faNew ? 0 : k.shoreId, gridCallback());
+    else
+        TFrmLakeMasterShoreEditForm::Launch(action, k.shoreName, k.lakeName, k.lakeId,
+                                            action == faNew ? 0 : k.shoreId, gridCallback());
 }
 
 void TFrmLakeMasterDataGridForm::CallCreateLakeMasterSurveyEditForm(int action)

@@ -25,9 +25,7 @@ struct TZtLakeMasterKeys
     int level = 0;         // 0 lakes, 1 shore zones, 2 surveys
 };
 
-// The lake and shore-zone edit windows the grid opens. They are set where those windows are
-// built; until then the command's handler finds no launcher and opens nothing. (The survey window
-// is opened directly.)
+// Tests may observe the lake and shore-zone commands here; unset, the commands open the windows.
 struct TZtLakeMasterLaunchers
 {
     std::function<void(int action, const QString &caption, int lakeId, TZtOpenerCallback callback)> lakeEdit;
