@@ -1,7 +1,6 @@
 #include "core/data/ZtSqlFunctions.h"
 
 #include "core/app/ZtConvert.h"
-#include "core/browser/ZtBrowserFields.h"
 #include "core/data/EZtDataError.h"
 
 #include <QSqlDriver>
@@ -65,8 +64,9 @@ void coordText(sqlite3_context *context, int argc, sqlite3_value **argv)
     QVariant seconds = sqlValue(argv[2]);
     if (sqlite3_value_int(argv[4]) != 0 && !seconds.isNull())
         seconds = RoundDecimals(seconds.toDouble(), 0);
-    const QByteArray text =
-        ZtCoordinateText(sqlValue(argv[0]), sqlValue(argv[1]), seconds, sqlValue(argv[3])).toUtf8();
+    const QByteArray text = ZtDmsToStr(sqlValue(argv[0]).toInt(), sqlValue(argv[1]).toInt(),
+                                       seconds.toDouble(), sqlValue(argv[3]).toString().trimmed())
+                                .toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 

@@ -199,7 +199,6 @@ private:
     bool m_settingsRestored = false;
     bool m_cancelRequested = false;
     bool m_rowReloaded = false; // the last save met another user's change and read the row again
-    QPointer<QTabWidget> m_pages;
     int m_page = -1;
     bool m_turningBack = false;
 };
