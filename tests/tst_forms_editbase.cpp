@@ -136,7 +136,7 @@ private slots:
         TFrmLakeCountryEditForm *first = open(faView, QStringLiteral("CH"), id);
         QVERIFY(first);
         QVERIFY(!open(faView, QStringLiteral("ch"), id));
-        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2); // with the lake browser opened at start
     }
 
     // View shows only Close, the fields are read-only and no check runs.
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(
             m_answers->seen.first().text,
             QStringLiteral("Unable To Find Record Requested.\nUnable To Proceed With Requested Operation."));
-        QTRY_VERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), 1); // the lake browser opened at start
     }
 
     void toggleErrors()

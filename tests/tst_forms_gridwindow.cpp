@@ -109,7 +109,7 @@ private slots:
         QVERIFY(m_main->menuBar()->actions().contains(g->BarOptions->menuAction()));
         // The menu item a second time brings the same window forward.
         QCOMPARE(openList(), g);
-        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2); // with the lake browser opened at start
     }
 
     // New, Modify and Delete through the edit window, with the grid following the record.

@@ -15,6 +15,16 @@ class TstCodeTables : public QObject
 
     static void setLanguage(const QString &language) { ZtCurrentUser().Language = language; }
 
+    // Texts added to the designed UI texts, in the blocks at the end of the table (codes Q.., R..).
+    static int addedUiTexts()
+    {
+        int n = 0;
+        for (const TZtCodeRow &r : ZtCodeRows(ZtCode_UI_LOCALIZER))
+            if (r.code[0] == 'Q' || r.code[0] == 'R')
+                ++n;
+        return n;
+    }
+
 private slots:
     void init() { ZtSessionReset(QStringLiteral("test")); }
 
@@ -23,7 +33,8 @@ private slots:
         const int expected[ZtCodeTableCount] = {3, 8, 25, 7, 3, 15,  113, 3, 4, 2,
                                                 2, 2, 4,  9, 4, 544, 34,  2, 2};
         for (int t = 0; t < ZtCodeTableCount; ++t)
-            QCOMPARE(int(ZtCodeRows(TZtCode(t)).size()), expected[t]);
+            QCOMPARE(int(ZtCodeRows(TZtCode(t)).size()) - (t == ZtCode_UI_LOCALIZER ? addedUiTexts() : 0),
+                     expected[t]);
     }
 
     void codeToDesc_data()
@@ -97,7 +108,7 @@ private slots:
     {
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 1), QStringLiteral("0000"));
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 0), QString());
-        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 545), QString());
+        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 545 + addedUiTexts()), QString());
         QCOMPARE(ZtCodeToTag(ZtCode_UI_LOCALIZER, QStringLiteral("3002")), 544);
         QCOMPARE(ZtCodeToTag(ZtCode_MENU_STYLE, QStringLiteral("x")), -1);
         QCOMPARE(ZtCodeToTag(ZtCode_YES_NO_IND, QStringLiteral("n")), 2);

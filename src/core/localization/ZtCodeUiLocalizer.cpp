@@ -628,6 +628,10 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     // Added texts: survey, photographs (codes Q16x).
     // -- end of Q16x --
     // Added texts: browser (codes Q17x).
+    {"Q17A", "File not found...", "File non trovato..."},
+    {"Q17B", "Failed to load image...", "Impossibile caricare l'immagine..."},
+    {"Q17C", "The survey no longer exists: its SFI was not stored. The surveys are read again.",
+     "La rilevazione non esiste più: il suo IFP non è stato salvato. Le rilevazioni vengono rilette."},
     // -- end of Q17x --
     // Added texts: reports (codes Q18x).
     // -- end of Q18x --

@@ -516,6 +516,8 @@ void TFrmMainForm::firstShow()
         return;
     }
     LocalizeFrame();
+    // The browser opens behind the About dialog.
+    runCommand(QStringLiteral("ItmLakeBrowser"));
     TFrmHelpAboutViewDialog::Launch(this);
 }
 
@@ -602,6 +604,7 @@ void TFrmMainForm::BackupDatabase()
         if (wasOpen) {
             try {
                 Initialise();
+                runCommand(QStringLiteral("ItmLakeBrowser"));
             } catch (const EZtError &e) {
                 ZtMessageDlg(mtError, {mbOK}, e.message());
             }
