@@ -8,8 +8,10 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-charts-dev qt6-svg-dev qt6-webengine-dev
   zlib1g-dev libzip-dev libpugixml-dev
-  xvfb xauth imagemagick python3-openpyxl
+  xvfb xauth imagemagick python3-openpyxl python3-pil
+  libreoffice-calc-nogui poppler-utils
   fonts-dejavu-core fonts-liberation2 sqlite3 libsqlite3-dev gzip
+  qt6-image-formats-plugins xdg-utils
 )
 
 missing=()

@@ -200,7 +200,7 @@ private slots:
             out.Leaf = r.Leaf;
             out.Class = r.ClassNo;
             out.Points = float(r.Score);
-            out.Jpeg = QByteArray("\xff\xd8jpeg", 6);
+            out.Picture = QByteArray("\xff\xd8jpeg", 6);
             return out;
         });
         QCOMPARE(calls, 2);
@@ -213,7 +213,7 @@ private slots:
         const TIFPResult expected = TIFPTree::Calculate(0.3, 0.1, 0.5, 0.2, 0.1, 0.4, 0.1, 0.3, 0.02);
         QCOMPARE(r->Leaf, expected.Leaf);
         QCOMPARE(r->Class, expected.ClassNo);
-        QCOMPARE(r->Jpeg.size(), 6);
+        QCOMPARE(r->Picture.size(), 6);
         QCOMPARE(m_dm->QrySurvey->recNo(), 0);
         // A survey not part of the report finds nothing; one survey only replaces the list.
         QVERIFY(!m_dm->LookupResult(3));

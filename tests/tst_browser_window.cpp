@@ -18,6 +18,8 @@
 #include "ui/browser/TZtBrowserGrid.h"
 #include "ui/browser/TZtLakeDataPanels.h"
 #include "ui/forms/TZtGridView.h"
+#include "ui/forms/TZtPictureBox.h"
+#include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 #include "ui/sfi/TIFPValueEdit.h"
 
@@ -167,7 +169,7 @@ private slots:
         QCOMPARE(b->EdtLatitude->text(), QStringLiteral("45.5000000"));
         QCOMPARE(b->EdtLongitude->text(), QStringLiteral("10.6666700"));
         QCOMPARE(b->photoFile(), QDir::cleanPath(m_folder->path() + QStringLiteral("/Docs/garda.png")));
-        QVERIFY(!b->ImgPic->pixmap().isNull());
+        QCOMPARE(b->ImgPic->status(), TZtPictureBox::psLoaded);
         QCOMPARE(b->ImgPic->text(), QString());
         QVERIFY(b->BtnPicLaunch->isEnabled());
         QCOMPARE(b->ImgMap->text(), QStringLiteral("File not found..."));
@@ -182,9 +184,10 @@ private slots:
         QCOMPARE(b->TitleLakeName->text(), QStringLiteral("Iseo"));
         QCOMPARE(b->TitleLakeData_Info->text(), QStringLiteral("Brescia"));
         QCOMPARE(b->ImgPic->text(), QStringLiteral("..."));
-        QVERIFY(b->ImgPic->pixmap().isNull());
+        QCOMPARE(b->ImgPic->status(), TZtPictureBox::psEmpty);
         QVERIFY(b->photoFile().isEmpty());
         QVERIFY(!b->BtnPicLaunch->isEnabled());
+        QCOMPARE(b->ImgMap->status(), TZtPictureBox::psFailed);
         QCOMPARE(b->ImgMap->text(), QStringLiteral("Failed to load image..."));
         QCOMPARE(b->EdtLatitude->text(), QStringLiteral("0.7500000"));
         QCOMPARE(child<QLineEdit>("EdtAltitude")->text(), QString());
@@ -352,11 +355,11 @@ private slots:
         QCOMPARE(r->Leaf, expected.Leaf);
         QCOMPARE(r->Class, expected.ClassNo);
         QCOMPARE(r->Points, float(expected.Score));
-        QCOMPARE(r->Probabilities[0], float(expected.Pc1));
+        QCOMPARE(r->Probability[0], float(expected.Pc1));
         QImage picture;
-        QVERIFY(picture.loadFromData(r->Jpeg, "JPG"));
+        QVERIFY(picture.loadFromData(r->Picture, "JPG"));
         QCOMPARE(picture.size(), QSize(1050, 865));
-        QVERIFY(r->Jpeg.size() < 400 * 1024);
+        QVERIFY(r->Picture.size() < 400 * 1024);
         QVERIFY(!dm->LookupResult(0));
     }
 
@@ -402,6 +405,28 @@ private slots:
         exec(QStringLiteral("DELETE FROM Lake WHERE LakeID = 30"));
         b->BrowserCallback(fuLakeMasterLakeEditForm, faDelete, 30, 0);
         QCOMPARE(b->TitleLakeName->text(), QStringLiteral("Garda"));
+    }
+
+    // The survey edit window opens from the browser on the focused survey and, once saved,
+    // the browser shows the saved row focused.
+    void surveyEditRoundTrip()
+    {
+        start();
+        auto *b = browser();
+        b->tpMain->setCurrentWidget(b->tpSurvey);
+        QVERIFY(b->GrdSurvey->focusKey(2));
+        b->findChild<QAction *>(QStringLiteral("PopOptSurveyMod"))->trigger();
+        QCoreApplication::processEvents();
+        auto *w = qobject_cast<TFrmLakeMasterSurveyEditForm *>(
+            m_main->mdiArea()->activeSubWindow() ? m_main->mdiArea()->activeSubWindow()->widget() : nullptr);
+        QVERIFY(w);
+        QCOMPARE(w->frameWindow()->windowTitle(),
+                 QStringLiteral("Setup For Survey \"1:07/01/2023\" On Shore \"North\" On Lake \"Garda\""));
+        w->EdtSurveyor->setText(QStringLiteral("Bianchi"));
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(b->GrdSurvey->value(QStringLiteral("Surveyor")).toString(), QStringLiteral("Bianchi"));
+        QCOMPARE(b->GrdSurvey->value(QStringLiteral("SurveyID")).toInt(), 2);
+        QCOMPARE(b->tpMain->currentWidget(), b->tpSurvey);
     }
 
     // Italian texts and number formats; screenshots of every tab in both languages.

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -137,6 +138,73 @@ private slots:
         QVERIFY(first);
         QVERIFY(!open(faView, QStringLiteral("ch"), id));
         QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2); // with the lake browser opened at start
+    }
+
+    // View and Modify share their caption: asking for the other mode closes the open window and
+    // opens the record in the mode asked for; a window that refuses to close comes forward.
+    void otherModeReplacesTheOpenWindow()
+    {
+        const int id = addCountry(QStringLiteral("CH"), QStringLiteral("Svizzera"));
+        QPointer<TFrmLakeCountryEditForm> view = open(faView, QStringLiteral("CH"), id);
+        QVERIFY(view);
+        QPointer<TFrmLakeCountryEditForm> modify = open(faModify, QStringLiteral("CH"), id);
+        QVERIFY(modify);
+        QTRY_VERIFY(!view);
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2); // with the lake browser opened at start
+        QCOMPARE(m_callback.mode, int(faView));                 // the View window reported its closing
+        QVERIFY(!modify->EdtDescription->isReadOnly());
+        modify->EdtDescription->setFocus();
+        QTest::keyClicks(modify->EdtDescription, QStringLiteral("x"));
+        m_answers->answers << ModalAnswers::result(mrCancel); // "Save Changes To This Record?"
+        QVERIFY(!open(faView, QStringLiteral("CH"), id));
+        QCOMPARE(m_answers->seen.size(), 1);
+        QVERIFY(modify);
+        QCOMPARE(m_main->mdiArea()->activeSubWindow(), modify->mdiSubWindow());
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2);
+    }
+
+    // With a field marked, another MDI window can be activated: the focus goes there and stays
+    // there, the field keeps its mark. Coming back shows the finding again, so that a warning is
+    // never passed over unseen.
+    void switchingWindowsLeavesTheMark_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("level");
+        QTest::newRow("warnings first") << "1" << int(vlWarning);
+        QTest::newRow("required immediate") << "2" << int(vlError);
+    }
+
+    void switchingWindowsLeavesTheMark()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, level);
+        useMode(qPrintable(mode));
+        const int id = addCountry(QStringLiteral("AT"), QStringLiteral("Austria"));
+        QPointer<TFrmLakeCountryEditForm> w = open(faNew);
+        QTRY_VERIFY(w->EdtCode->hasFocus());
+        QTest::keyClick(w->EdtCode, Qt::Key_Tab);
+        QCOMPARE(TValidator::levelOfControl(w->EdtCode), level);
+        QVERIFY(w->EdtCode->hasFocus());
+        const QString message = QStringLiteral("\"Country Code\" Is A Required Field..");
+        QCOMPARE(errorLine()->text(), message);
+
+        // Another window opened from the menu meanwhile, then clicked.
+        TFrmLakeCountryEditForm *other = open(faView, QStringLiteral("AT"), id);
+        QVERIFY(other);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_main->mdiArea()->activeSubWindow(), other->mdiSubWindow());
+        QTest::mouseClick(other->EdtDescription, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_main->mdiArea()->activeSubWindow(), other->mdiSubWindow());
+        QVERIFY(other->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(TValidator::levelOfControl(w->EdtCode), level);
+        QVERIFY(errorLine()->text().isEmpty());
+
+        // Back in the edit window: the field is checked again and its finding shown.
+        m_main->mdiArea()->setActiveSubWindow(w->mdiSubWindow());
+        QTRY_VERIFY(w->EdtCode->hasFocus());
+        QCOMPARE(TValidator::levelOfControl(w->EdtCode), level);
+        QCOMPARE(errorLine()->text(), message);
     }
 
     // View shows only Close, the fields are read-only and no check runs.
@@ -292,9 +360,18 @@ private slots:
         QCOMPARE(m_callback.mode, int(faNew)); // closed, not cancelled
     }
 
-    // A failed save keeps the window and what was typed; Cancel then reports 12.
-    void failedSaveThenCancel()
+    // A failed save keeps the window and what was typed; the changes are still unsaved, so closing
+    // afterwards, by Cancel or by the window's close button, still asks; "No" then reports 12.
+    void failedSaveKeepsTheCloseQuestion_data()
     {
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("Cancel button") << true;
+        QTest::newRow("window close button") << false;
+    }
+
+    void failedSaveKeepsTheCloseQuestion()
+    {
+        QFETCH(bool, byCancel);
         m_folder->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON LakeCountry "
                                       "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
         TFrmLakeCountryEditForm *w = open(faNew);
@@ -310,7 +387,20 @@ private slots:
                  QStringLiteral("Unable To Save Lake Country Data\nUnable To Complete Save Operation."));
         QVERIFY(w->isVisible());
         QCOMPARE(w->EdtDescription->text(), QStringLiteral("Polonia"));
-        QTest::mouseClick(w->BtnCancel, Qt::LeftButton);
+        w->EdtDescription->setFocus();
+        QTest::keyClicks(w->EdtDescription, QStringLiteral(" Nord"));
+        m_answers->seen.clear();
+        m_answers->answers << ModalAnswers::result(mrCancel);
+        if (byCancel)
+            QTest::mouseClick(w->BtnCancel, Qt::LeftButton);
+        else
+            w->frameWindow()->close();
+        QCOMPARE(m_answers->seen.size(), 1);
+        QCOMPARE(m_answers->seen[0].text, QStringLiteral("Save Changes To This Record?"));
+        QVERIFY(w->isVisible()); // Cancel at the question keeps the window and the text
+        QCOMPARE(w->EdtDescription->text(), QStringLiteral("Polonia Nord"));
+        m_answers->answers << ModalAnswers::result(mrNo);
+        w->frameWindow()->close();
         QTRY_COMPARE(m_callback.calls, 1);
         QCOMPARE(m_callback.mode, int(faCancelled));
     }

@@ -1,12 +1,14 @@
 // The grid's rows: counting, order, filters, groups, finding rows, and saved arrangements.
 #include "TestProgramFolder.h"
 
+#include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/forms/TZtGridModel.h"
 #include "core/forms/ZtGridLayout.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
@@ -154,6 +156,48 @@ private slots:
         const QModelIndex wrapped = m_model->findPrefix(0, QStringLiteral("b"), next);
         QCOMPARE(m_model->data(wrapped).toString(), QStringLiteral("Bled"));
         QVERIFY(!m_model->findPrefix(0, QStringLiteral("zz"), next).isValid());
+    }
+
+    // Seeking a row honours the filter: a row the filter hides is not found, only the row now in
+    // its place when the nearest is asked for.
+    void seekUnderFilter()
+    {
+        m_model->setSortOrder({{0, Qt::AscendingOrder}});
+        m_model->setFilter({{"Country", "equals", "IT"}}); // como, Garda, Maggiore
+        m_model->refresh();
+        auto keyOf = [this](const char *name) {
+            QSqlQuery q(m_dm->ADOConnMain->database());
+            q.prepare(QStringLiteral("SELECT LakeID FROM Lake WHERE LakeName = ?"));
+            q.addBindValue(QString::fromUtf8(name));
+            q.exec();
+            return q.next() ? q.value(0) : QVariant();
+        };
+        QCOMPARE(m_model->data(m_model->indexOfKey(keyOf("Garda"))).toString(), QStringLiteral("Garda"));
+        // Léman (CH) would sort between Garda and Maggiore.
+        QVERIFY(!m_model->indexOfKey(keyOf("Léman")).isValid());
+        QCOMPARE(m_model->data(m_model->indexOfKey(keyOf("Léman"), true)).toString(),
+                 QStringLiteral("Maggiore"));
+        // Past the last row the nearest is the last row; a key that does not exist is nowhere.
+        QCOMPARE(m_model->data(m_model->indexOfKey(keyOf("Ohrid"), true)).toString(),
+                 QStringLiteral("Maggiore"));
+        QVERIFY(!m_model->indexOfKey(999999, true).isValid());
+    }
+
+    // A read that fails after the rows were counted is reported once and stops further reads
+    // until the next refresh, which reads again.
+    void readFailureIsReported()
+    {
+        QSignalSpy failures(m_model.get(), &TZtGridModel::readFailure);
+        m_folder->exec(QStringLiteral("ALTER TABLE Lake RENAME TO LakeGone"));
+        QVERIFY(m_model->data(m_model->index(0, 0)).toString().isEmpty());
+        QVERIFY(!m_model->findPrefix(0, QStringLiteral("g"), m_model->index(0, 0)).isValid());
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(m_model->readFailed());
+        QVERIFY_THROWS_EXCEPTION(EZtError, m_model->refresh());
+        m_folder->exec(QStringLiteral("ALTER TABLE LakeGone RENAME TO Lake"));
+        m_model->refresh();
+        QVERIFY(!m_model->readFailed());
+        QCOMPARE(m_model->data(m_model->index(0, 0)).toString(), QStringLiteral("Garda"));
     }
 
     // Rows are read in blocks and memory stays bounded, whatever is looked at.

@@ -16,13 +16,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -293,6 +296,182 @@ private slots:
         QCOMPARE(bands->bandRect(1).left(), english.left() + 150);
         g->grid()->setColumnHidden(0, true);
         QVERIFY(bands->bandRect(0).isEmpty());
+        g->frameWindow()->close();
+    }
+
+    // A header click sorts in the database and shows the arrow; the focused record keeps the focus
+    // through sorting and filtering.
+    void headerSortKeepsFocus()
+    {
+        addCountries();
+        startProgram();
+        TFrmLakeCountryGridForm *g = openList();
+        QHeaderView *h = g->grid()->header();
+        QVERIFY(h->sectionsClickable() && h->isSortIndicatorShown());
+        g->grid()->setCurrentIndex(g->model()->index(2, 0)); // FR
+        QCOMPARE(focusedCode(g), QStringLiteral("FR"));
+        auto clickHeader = [h](int section) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
+        };
+        clickHeader(1); // Description
+        QCOMPARE(h->sortIndicatorSection(), 1);
+        QCOMPARE(g->model()->data(g->model()->index(0, 1)).toString(), QStringLiteral("Austria"));
+        QCOMPARE(g->model()->data(g->model()->index(1, 1)).toString(), QStringLiteral("France"));
+        QCOMPARE(focusedCode(g), QStringLiteral("FR"));
+        clickHeader(1);
+        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(g->model()->data(g->model()->index(0, 1)).toString(), QStringLiteral("Svizzera"));
+        QCOMPARE(focusedCode(g), QStringLiteral("FR"));
+
+        g->SpdFilterDisplay->click();
+        QTest::keyClicks(g->grid()->filterHeader()->editor(1), QStringLiteral("a"));
+        QCOMPARE(focusedCode(g), QStringLiteral("FR")); // France still shows
+        QTest::keyClicks(g->grid()->filterHeader()->editor(1), QStringLiteral("u"));
+        QCOMPARE(focusedCode(g), QStringLiteral("AT")); // only Austria is left
+    }
+
+    // After Modify under a filter, the edited record keeps the focus when it still passes the
+    // filter; when it no longer does, the row now in its place gets it, never a row elsewhere.
+    void modifyUnderFilter()
+    {
+        addCountries();
+        startProgram();
+        TFrmLakeCountryGridForm *g = openList();
+        g->SpdFilterDisplay->click();
+        QTest::keyClicks(g->grid()->filterHeader()->editor(1), QStringLiteral("ia")); // AT, IT, SI
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("3"));
+        g->grid()->setCurrentIndex(g->model()->index(1, 0));
+        QCOMPARE(focusedCode(g), QStringLiteral("IT"));
+        g->BtnOptMod->click();
+        editWindow()->EdtDescription->setText(QStringLiteral("Italiana"));
+        editWindow()->BtnSave->click();
+        QTRY_COMPARE(focusedCode(g), QStringLiteral("IT"));
+
+        g->grid()->setCurrentIndex(g->model()->index(2, 0));
+        QCOMPARE(focusedCode(g), QStringLiteral("SI"));
+        g->BtnOptMod->click();
+        editWindow()->EdtDescription->setText(QStringLiteral("Slovenija"));
+        editWindow()->BtnSave->click();
+        QTRY_COMPARE(g->EdtRecords->text(), QStringLiteral("2"));
+        QCOMPARE(focusedCode(g), QStringLiteral("IT")); // the nearest row, not the first
+    }
+
+    // Read failures, at opening a filter or later while searching, go through the error dialog;
+    // Retry reads again at once.
+    void readFailureRetry()
+    {
+        addCountries();
+        startProgram();
+        TFrmLakeCountryGridForm *g = openList();
+        g->SpdFilterDisplay->click();
+        auto renameBackAndRetry = [this](TFrmAABase *d) {
+            m_folder->exec(QStringLiteral("ALTER TABLE CountryGone RENAME TO LakeCountry"));
+            d->findChild<QAbstractButton *>(QStringLiteral("BtnRetry"))->click();
+        };
+        m_folder->exec(QStringLiteral("ALTER TABLE LakeCountry RENAME TO CountryGone"));
+        m_answers->answers << ModalAnswers::click(QStringLiteral("BtnRetry")) << renameBackAndRetry;
+        QTest::keyClicks(g->grid()->filterHeader()->editor(1), QStringLiteral("i"));
+        QCOMPARE(m_answers->seen.size(), 2); // failed, retried and failed, retried and read
+        QCOMPARE(m_answers->seen[0].className, QStringLiteral("TFrmStandardDbErrorDialog"));
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("4"));
+        QVERIFY(g->focusedIsDataRow());
+
+        // Later: the incremental search meets the failure; Retry shows the rows again.
+        m_answers->seen.clear();
+        m_folder->exec(QStringLiteral("ALTER TABLE LakeCountry RENAME TO CountryGone"));
+        m_answers->answers << renameBackAndRetry;
+        g->SpdFilterSearch->click();
+        QTest::keyClicks(g->grid(), QStringLiteral("s"));
+        QTRY_COMPARE(m_answers->seen.size(), 1);
+        QTRY_COMPARE(g->model()->data(g->model()->index(0, 0)).toString(), QStringLiteral("AT"));
+        QVERIFY(!g->model()->readFailed());
+    }
+
+    // Choosing the same saved filter again after the filter row changed applies it again.
+    void savedFilterChosenAgain()
+    {
+        addCountries();
+        startProgram();
+        TFrmLakeCountryGridForm *g = openList();
+        g->SpdFilterDisplay->click();
+        QLineEdit *nameFilter = g->grid()->filterHeader()->editor(1);
+        QTest::keyClicks(nameFilter, QStringLiteral("IA"));
+        m_answers->answers << saveNamed(QStringLiteral("Ending in ia"));
+        g->SpdFilterAdd->click();
+        QTRY_COMPARE(g->CbxFilters->currentText(), QStringLiteral("Ending in ia"));
+        QTest::keyClicks(nameFilter, QStringLiteral("L")); // "IAL": none
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("0"));
+        nameFilter->setText(QStringLiteral("ital")); // Italia only
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("1"));
+        QCOMPARE(g->CbxFilters->currentIndex(), -1); // the box no longer names what is shown
+        g->CbxFilters->setCurrentIndex(0);
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("3"));
+        QCOMPARE(nameFilter->text(), QStringLiteral("IA"));
+    }
+
+    // Ctrl+W is the grid's Auto-Width only (the frame closes with Ctrl+F4); Escape closes.
+    void keyboard()
+    {
+        addCountries();
+        startProgram();
+        TFrmLakeCountryGridForm *g = openList();
+        QMdiSubWindow *frame = g->mdiSubWindow();
+        QVERIFY(frame);
+        const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+        QList<QAction *> onCtrlW;
+        for (QAction *a : frame->findChildren<QAction *>())
+            if (a->shortcuts().contains(ctrlW))
+                onCtrlW << a;
+        for (QAction *a : frame->systemMenu()->actions())
+            if (a->shortcuts().contains(ctrlW) && !onCtrlW.contains(a))
+                onCtrlW << a;
+        QCOMPARE(onCtrlW, QList<QAction *>{g->ItmOptLayoutAutoWidth});
+        bool closeOnCtrlF4 = false;
+        for (QAction *a : frame->systemMenu()->actions())
+            closeOnCtrlF4 |= a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4);
+        QVERIFY(closeOnCtrlF4);
+
+        g->grid()->setFocus();
+        const bool autoWidth = g->SpdLayoutAutoWidth->isChecked();
+        QTest::keyClick(g->grid(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(g->SpdLayoutAutoWidth->isChecked(), !autoWidth);
+
+        QTest::keyClick(g->grid(), Qt::Key_Escape);
+        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), 1); // the lake browser opened at start
+    }
+
+    // The column list of a banded grid names each column's band; its buttons speak the language.
+    void customizeBandedColumns()
+    {
+        startProgram();
+        auto *g = new TFrmAGridBaseBand(m_main.get(), faList, {}, 0, 0, 0);
+        g->FormUnit = fuSetupDataIndicatorGridForm;
+        g->setGridSource(QStringLiteral("DataIndicator"), QStringLiteral("RecordID"),
+                         {{QStringLiteral("LabelENG"), QStringLiteral("Label")},
+                          {QStringLiteral("LabelITA"), QStringLiteral("Label")}},
+                         0);
+        g->setBands({{QStringLiteral("000U"), {QStringLiteral("LabelENG")}, {}},
+                     {QStringLiteral("000V"), {QStringLiteral("LabelITA")}, {}}});
+        m_main->addMdiChild(g);
+        g->LoadGridForm(QStringLiteral("Bands"));
+        g->frameWindow()->show();
+        QStringList items;
+        QStringList buttons;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            auto *list = dialog->findChild<QListWidget *>(QStringLiteral("LstColumns"));
+            for (int i = 0; i < list->count(); ++i)
+                items << list->item(i)->text();
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                buttons << b->text();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        g->CustomizeColumns();
+        QCOMPARE(items, (QStringList{"English - Label", "Italian - Label"}));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"&Cancel", "&OK"}));
         g->frameWindow()->close();
     }
 

@@ -2,6 +2,7 @@
 #include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
 #include "core/localization/ZtCode.h"
+#include "core/localization/ZtCodeRow.h"
 #include "core/localization/ZtLocalize.h"
 
 #include <QRegularExpression>
@@ -14,14 +15,18 @@ class TstCodeTables : public QObject
     Q_OBJECT
 
     static void setLanguage(const QString &language) { ZtCurrentUser().Language = language; }
-
-    // Texts added to the designed UI texts, in the blocks at the end of the table (codes Q.., R..).
-    static int addedUiTexts()
+    // Rows of a table without the texts added in the issue blocks (codes "Q" or "R" and two
+    // digits), so that adding texts does not change the designed counts.
+    static int designedRows(TZtCode table)
     {
         int n = 0;
-        for (const TZtCodeRow &r : ZtCodeRows(ZtCode_UI_LOCALIZER))
-            if (r.code[0] == 'Q' || r.code[0] == 'R')
-                ++n;
+        for (const TZtCodeRow &row : ZtCodeRows(table)) {
+            const QString code = QLatin1String(row.code);
+            const bool added = table == ZtCode_UI_LOCALIZER && code.size() == 4 &&
+                               (code[0] == QLatin1Char('Q') || code[0] == QLatin1Char('R')) &&
+                               code[1].isDigit() && code[2].isDigit();
+            n += added ? 0 : 1;
+        }
         return n;
     }
 
@@ -33,8 +38,7 @@ private slots:
         const int expected[ZtCodeTableCount] = {3, 8, 25, 7, 3, 15,  113, 3, 4, 2,
                                                 2, 2, 4,  9, 4, 544, 34,  2, 2};
         for (int t = 0; t < ZtCodeTableCount; ++t)
-            QCOMPARE(int(ZtCodeRows(TZtCode(t)).size()) - (t == ZtCode_UI_LOCALIZER ? addedUiTexts() : 0),
-                     expected[t]);
+            QCOMPARE(designedRows(TZtCode(t)), expected[t]);
     }
 
     void codeToDesc_data()
@@ -108,7 +112,8 @@ private slots:
     {
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 1), QStringLiteral("0000"));
         QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 0), QString());
-        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, 545 + addedUiTexts()), QString());
+        QCOMPARE(ZtTagToCode(ZtCode_UI_LOCALIZER, int(ZtCodeRows(ZtCode_UI_LOCALIZER).size()) + 1),
+                 QString());
         QCOMPARE(ZtCodeToTag(ZtCode_UI_LOCALIZER, QStringLiteral("3002")), 544);
         QCOMPARE(ZtCodeToTag(ZtCode_MENU_STYLE, QStringLiteral("x")), -1);
         QCOMPARE(ZtCodeToTag(ZtCode_YES_NO_IND, QStringLiteral("n")), 2);

@@ -7,6 +7,7 @@
 #include "ui/app/TZtApplication.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TValidator.h"
+#include "ui/forms/TZtFilterHeader.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/refdata/TFrmSetupDataGroupEditForm.h"
@@ -217,6 +218,40 @@ private slots:
         saveScreenshot(p.main.get(), QStringLiteral("indicator-list.png"));
     }
 
+    // Filters and incremental search work on the texts the lists show (the code and its name, in
+    // the session language), not only on the stored codes.
+    void listsFilterAndSearchTheirTexts()
+    {
+        p.choose(QStringLiteral("ItmDataIndicators"));
+        auto *g = p.window<TFrmSetupDataIndicatorGridForm>();
+        g->SpdFilterDisplay->click();
+        const int field = g->model()->columnOf(QStringLiteral("CALC_DataField"));
+        QTest::keyClicks(g->grid()->filterHeader()->editor(field), QStringLiteral("LakeName"));
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("1"));
+        QCOMPARE(g->focusedValue(QStringLiteral("CALC_DataField")).toString(),
+                 QStringLiteral("010101 - LakeName"));
+        g->SpdFilterClear->click();
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("113"));
+        g->SpdFilterSearch->click();
+        g->grid()->setCurrentIndex(g->model()->index(0, field, g->focusedRow().parent()));
+        QTest::keyClicks(g->grid(), QStringLiteral("010203"));
+        QCOMPARE(g->focusedValue(QStringLiteral("DataField")).toString(), QStringLiteral("010203"));
+        g->frameWindow()->close();
+
+        // The group list, in Italian: the table's name finds its groups.
+        ZtCurrentUser().Language = QStringLiteral("2");
+        p.choose(QStringLiteral("ItmDataGroups"));
+        auto *groups = p.window<TFrmSetupDataGroupGridForm>();
+        groups->SpdFilterDisplay->click();
+        const int table = groups->model()->columnOf(QStringLiteral("CALC_DataTable"));
+        groups->grid()->setColumnHidden(table, false);
+        QTest::keyClicks(groups->grid()->filterHeader()->editor(table), QStringLiteral("fascia"));
+        QCOMPARE(groups->EdtRecords->text(), QStringLiteral("3"));
+        QVERIFY2(groups->model()->index(0, 0).data().toString().endsWith(
+                     QStringLiteral(" : 2 - Fascia perilacuale (3)")),
+                 qPrintable(groups->model()->index(0, 0).data().toString()));
+    }
+
     // A new indicator: each list waits for the one before it, the field boxes go together, the
     // survey help is for survey fields only, and the label preview is as wide as the window that
     // shows the label.
@@ -345,6 +380,26 @@ private slots:
         QTRY_COMPARE(p.reported.calls, 1);
         QCOMPARE(p.reported.mode, int(faModify));
         QCOMPARE(ZtLocalizeFieldTexts(QStringLiteral("020101")).Label, QStringLiteral("Stretch Name"));
+    }
+
+    // Help texts belong to survey fields: a survey indicator moved to the lake table loses them,
+    // although its (now disabled) memos still show them.
+    void movedOffSurveyDropsHelpTexts()
+    {
+        p.exec(QStringLiteral("DELETE FROM DataIndicator WHERE DataField = '010102'"));
+        TFrmSetupDataIndicatorEditForm *e = openIndicator(faModify, QStringLiteral("040101"));
+        QVERIFY(e);
+        QVERIFY(!e->Eng.MmoHelp->toPlainText().isEmpty() && !e->Ita.MmoHelp->toPlainText().isEmpty());
+        e->CbxDataTable->setCurrentIndex(0); // Lake
+        QVERIFY(!e->Eng.MmoHelp->isEnabled());
+        e->CbxDataGroup->setCurrentIndex(e->CbxDataGroup->findData(QStringLiteral("010100")));
+        e->CbxDataFieldName->setCurrentIndex(e->CbxDataFieldName->findData(QStringLiteral("010102")));
+        e->BtnSave->click();
+        QTRY_COMPARE(p.reported.calls, 1);
+        QCOMPARE(
+            p.values(QStringLiteral("SELECT DataTable || '|' || COALESCE(HelpENG, '') || '|' || "
+                                    "COALESCE(HelpITA, '') FROM DataIndicator WHERE DataField = '010102'")),
+            QVariantList{QStringLiteral("1||")});
     }
 
     // A stored field that its group does not list is shown with no field chosen.

@@ -7,6 +7,7 @@
 #include "ui/forms/TValidator.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/refdata/TFrmALookupGridBase.h"
+#include "ui/refdata/TFrmLakeCountryEditForm.h"
 #include "ui/refdata/TFrmLakeDataSourceEditForm.h"
 #include "ui/refdata/TFrmLakeOriginEditForm.h"
 #include "ui/refdata/TZtMemo.h"
@@ -157,9 +158,9 @@ private slots:
         QTRY_VERIFY(!p.window<TFrmALookupEditBase>());
         QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 1);
 
-        // Lakes that use the code keep it.
+        // Lakes that use the code, in any letters, keep it.
         p.exec(QStringLiteral(
-                   "INSERT INTO Lake (LakeName, %1) VALUES ('Garda', 'AB'), ('Iseo', 'AB'), ('Orta', 'ZZ')")
+                   "INSERT INTO Lake (LakeName, %1) VALUES ('Garda', 'AB'), ('Iseo', 'ab'), ('Orta', 'ZZ')")
                    .arg(lakeField));
         p.answers->answers << ModalAnswers::result(mrOk);
         g->BtnOptDel->click();
@@ -177,6 +178,61 @@ private slots:
         QTRY_COMPARE(g->EdtRecords->text(), QStringLiteral("0"));
         QCOMPARE(p.answers->seen.last().text, QStringLiteral("Delete This Record - Are You Sure?"));
         QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
+    }
+
+    // The code of a row that lakes refer to (in any letters) is not changed: lakes keep the code
+    // itself. Its other fields, and the code of a row no lake uses, change as usual.
+    void referencedCodeChange_data()
+    {
+        QTest::addColumn<QString>("lakeCode");
+        QTest::addColumn<QString>("newCode");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("referenced, new code") << "it"
+                                              << "IX"
+                                              << "Italia" << true;
+        QTest::newRow("referenced, new name") << "IT"
+                                              << "IT"
+                                              << "Italy" << false;
+        QTest::newRow("unused, new code") << "CH"
+                                          << "IX"
+                                          << "Italia" << false;
+    }
+
+    void referencedCodeChange()
+    {
+        QFETCH(QString, lakeCode);
+        QFETCH(QString, newCode);
+        QFETCH(QString, newName);
+        QFETCH(bool, refused);
+        p.exec(QStringLiteral(
+            "INSERT INTO LakeCountry (RecordID, Code, Description) VALUES (4, 'IT', 'Italia')"));
+        p.exec(QStringLiteral("INSERT INTO Lake (LakeName, Country) VALUES ('Garda', '%1'), ('Como', '%1')")
+                   .arg(lakeCode));
+        auto *e = qobject_cast<TFrmALookupEditBase *>(
+            TFrmLakeCountryEditForm::Launch(faModify, QStringLiteral("IT"), 4, p.reported.function()).data());
+        QVERIFY(e);
+        e->EdtCode->setText(newCode);
+        e->EdtDescription->setText(newName);
+        p.answers->answers << ModalAnswers::result(mrOk);
+        e->BtnSave->click();
+        const QString stored = p.values(QStringLiteral("SELECT Code || ' ' || Description FROM LakeCountry"))
+                                   .value(0)
+                                   .toString();
+        if (refused) {
+            QCOMPARE(p.answers->seen.size(), 1);
+            QCOMPARE(p.answers->seen[0].text,
+                     QStringLiteral("Record Referenced By: Lake\nTotal Record References: 2\n\n"
+                                    "Unable To Change The Code Of A Referenced Record"));
+            QVERIFY(e->isVisible()); // the user may put the code back and save the rest
+            QCOMPARE(stored, QStringLiteral("IT Italia"));
+            e->Saved = true;
+            e->frameWindow()->close();
+        } else {
+            QTRY_COMPARE(p.reported.calls, 1);
+            QVERIFY(p.answers->seen.isEmpty());
+            QCOMPARE(stored, newCode + QLatin1Char(' ') + newName);
+        }
     }
 
     // A region: codes of three letters; two regions may not share a name, compared in upper case
@@ -350,6 +406,54 @@ private slots:
         e->BtnSave->click();
         QTRY_COMPARE(g->focusedValue(QStringLiteral("Source")).toString(), QStringLiteral("ZETA SURVEY 2"));
         QCOMPARE(g->focusedValue(QStringLiteral("RecordID")).toInt(), 9);
+    }
+
+    // Blanks around a text are dropped alike for the duplicate check and for the save, in memos as
+    // in line edits: the text stored is the text checked, and the same text with blanks is no new row.
+    void blanksAroundText_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("data source memo") << true;
+        QTest::newRow("country description") << false;
+    }
+
+    void blanksAroundText()
+    {
+        QFETCH(bool, memo);
+        auto openNew = [&]() -> std::pair<TFrmALookupEditBase *, QWidget *> {
+            TFrmALookupEditBase *e = nullptr;
+            if (memo)
+                e = qobject_cast<TFrmALookupEditBase *>(
+                    TFrmLakeDataSourceEditForm::Launch(faNew, QString(), 0, p.reported.function()).data());
+            else
+                e = qobject_cast<TFrmALookupEditBase *>(
+                    TFrmLakeCountryEditForm::Launch(faNew, QString(), 0, p.reported.function()).data());
+            if (!e)
+                return {nullptr, nullptr};
+            if (!memo)
+                e->EdtCode->setText(p.reported.calls == 0 ? QStringLiteral("IT") : QStringLiteral("SM"));
+            return {e, memo ? static_cast<QWidget *>(e->MmoDesc) : static_cast<QWidget *>(e->EdtDescription)};
+        };
+        auto [first, text] = openNew();
+        QVERIFY(first);
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("  Carta IGM "));
+        first->BtnSave->click();
+        QTRY_COMPARE(p.reported.calls, 1);
+        const QString stored = memo ? QStringLiteral("SELECT '[' || Source || ']' FROM DataSource")
+                                    : QStringLiteral("SELECT '[' || Description || ']' FROM LakeCountry");
+        QCOMPARE(p.values(stored), QVariantList{QStringLiteral("[Carta IGM]")});
+
+        auto [second, again] = openNew();
+        QVERIFY(second);
+        again->setFocus();
+        QTest::keyClicks(again, QStringLiteral("Carta IGM"));
+        second->BtnSave->click();
+        QCOMPARE(p.errorLine(), memo ? QStringLiteral("\"Data Source\" Already Exists - MUST Be Unique..")
+                                     : QStringLiteral("\"Country Name\" Already Exists - MUST Be Unique.."));
+        QCOMPARE(p.values(stored).size(), 1);
+        second->Saved = true; // leave without questions
+        second->frameWindow()->close();
     }
 
     // Lakes refer to a source by any of their 22 source fields, shore zones by their coordinates'

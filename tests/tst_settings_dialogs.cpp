@@ -87,6 +87,51 @@ private slots:
                  QStringLiteral("2"));
     }
 
+    // Cancel gives nothing up before the close question is answered; "Yes" saves through the same
+    // path as Save, with its effects on the running program (and on what is written at exit).
+    void closeQuestionSavesLikeSave()
+    {
+        start();
+        bool stillPreviewed = false;
+        m_answers->answers << [&, this](TFrmAABase *d) {
+            auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
+            p->CbxInterfaceStyle->setCurrentIndex(3);
+            p->CbxInterfaceLanguage->setCurrentIndex(1);
+            m_answers->answers << ModalAnswers::result(mrCancel); // "Save Changes To This Record?"
+            p->BtnCancel->click();
+            stillPreviewed = p->isVisible() && ZtCurrentUser().InterfaceStyle == QLatin1String("4") &&
+                             p->CbxInterfaceStyle->currentIndex() == 3;
+            m_answers->answers << ModalAnswers::result(mrYes) << ModalAnswers::result(mrOk);
+            p->BtnCancel->click();
+        };
+        openPreferences();
+        QVERIFY(stillPreviewed);
+        QCOMPARE(m_answers->seen.size(), 4);
+        QCOMPARE(m_answers->seen[3].text,
+                 QStringLiteral("Interface Language Change Will Take Effect Upon Next Application Run."));
+        QCOMPARE(ZtCurrentUser().InterfaceStyle, QStringLiteral("4"));
+        QCOMPARE(
+            m_folder->value(QStringLiteral("SELECT SysInterfaceStyle || SysLanguage FROM Users")).toString(),
+            QStringLiteral("42"));
+
+        m_answers->answers << [this](TFrmAABase *d) {
+            auto *s = static_cast<TFrmSystemPropertiesEditDialog *>(d);
+            s->CbxDateOrder->setCurrentIndex(1);
+            m_answers->answers << ModalAnswers::result(mrYes);
+            s->close(); // the window's close button
+        };
+        m_main->findChild<QAction *>(QStringLiteral("ItmSysProperties"))->trigger();
+        QCOMPARE(m_answers->seen.last().text, QStringLiteral("Save Changes To This Record?"));
+        QCOMPARE(ZtSystem().DateOrder, doDMY);
+        QCOMPARE(m_main->findChild<QLabel *>(QStringLiteral("PnlDateLine"))->text(),
+                 ZtFormatDateTime(ZtDateTimeFormat(doDMY, 2, 0), QDate::currentDate().startOfDay()));
+
+        m_main->close();
+        m_main.reset();
+        QCOMPARE(m_folder->value(QStringLiteral("SELECT LastInterfaceStyle FROM System")).toString(),
+                 QStringLiteral("4"));
+    }
+
     void saveKeepsPreferences()
     {
         start();

@@ -1,6 +1,7 @@
 #include "core/app/ZtDatabaseBackup.h"
 
 #include "core/data/EZtDataError.h"
+#include "core/data/TZtDatabaseCopySource.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,114 +9,9 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
-#include <sqlite3.h>
 #include <typeinfo>
 
 namespace {
-using TSqliteHandle = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
-
-QString sqliteMessage(sqlite3 *db, int rc)
-{
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-}
-
-TSqliteHandle openDatabase(const QString &file, int flags, int busyTimeoutMs)
-{
-    sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
-    TSqliteHandle db(raw, sqlite3_close_v2);
-    if (rc != SQLITE_OK)
-        throw EZtError(QStringLiteral("%1 (%2)").arg(sqliteMessage(raw, rc), file));
-    sqlite3_busy_timeout(raw, busyTimeoutMs);
-    return db;
-}
-
-void closeDatabase(TSqliteHandle &db, const QString &file)
-{
-    const int rc = sqlite3_close(db.get());
-    if (rc != SQLITE_OK)
-        throw EZtError(QStringLiteral("%1 (%2)").arg(sqliteMessage(db.get(), rc), file));
-    db.release();
-}
-
-// The live database: read-write like any other connection of the program, so that SQLite can
-// recover a log left by a crashed writer; never created, its content only read.
-TSqliteHandle openSource(const QString &databaseFile, int busyTimeoutMs)
-{
-    TSqliteHandle db = openDatabase(databaseFile, SQLITE_OPEN_READWRITE, busyTimeoutMs);
-    // Opening is lazy: reading the catalogue proves the file is a database at all.
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db.get(), "SELECT COUNT(*) FROM sqlite_master", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW)
-        throw EZtError(QStringLiteral("%1 (%2)").arg(sqliteMessage(db.get(), rc), databaseFile));
-    return db;
-}
-
-// A copy and the side files SQLite may have made next to it.
-void removeCopy(const QString &copyFile, QStringList *failures = nullptr)
-{
-    for (const QString &suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        const QString file = copyFile + suffix;
-        if (QFileInfo::exists(file) && !QFile::remove(file) && failures)
-            failures->append(file);
-    }
-}
-
-void vacuumInto(sqlite3 *source, const QString &copyFile)
-{
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(source, "VACUUM INTO ?1", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray target = QFile::encodeName(copyFile);
-        rc = sqlite3_bind_text(stmt, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(stmt);
-    }
-    const QString message = sqliteMessage(source, rc);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throw EZtError(message);
-}
-
-// Every page as it is, in one read transaction, so as consistent as VACUUM INTO; it only skips the
-// compaction. Never a byte copy of the file: that would miss the write-ahead log and could catch a
-// checkpoint half-way.
-void pageCopy(sqlite3 *source, const QString &copyFile, int busyTimeoutMs)
-{
-    TSqliteHandle target = openDatabase(copyFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs);
-    sqlite3_backup *backup = sqlite3_backup_init(target.get(), "main", source, "main");
-    if (!backup)
-        throw EZtError(QStringLiteral("%1 (%2)").arg(sqliteMessage(target.get(), SQLITE_ERROR), copyFile));
-    const int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        throw EZtError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(rc)), copyFile));
-    closeDatabase(target, copyFile);
-}
-
-QString compactCopy(sqlite3 *source, const QString &copyFile, int busyTimeoutMs)
-{
-    // A file of the same name can only be a leftover of an interrupted backup of the same millisecond.
-    removeCopy(copyFile);
-    try {
-        vacuumInto(source, copyFile);
-        return QString();
-    } catch (const EZtError &e) {
-        removeCopy(copyFile);
-        try {
-            pageCopy(source, copyFile, busyTimeoutMs);
-        } catch (...) {
-            removeCopy(copyFile);
-            throw;
-        }
-        return e.message();
-    }
-}
-
 QString className(const std::exception &e)
 {
     int status = 0;
@@ -208,9 +104,9 @@ QStringList ZtPruneBackups(const QString &dataFolder, QStringList *failures)
 
 QString ZtBackupCompactCopy(const QString &databaseFile, const QString &copyFile, int busyTimeoutMs)
 {
-    TSqliteHandle source = openSource(databaseFile, busyTimeoutMs);
-    const QString compactionError = compactCopy(source.get(), copyFile, busyTimeoutMs);
-    closeDatabase(source, databaseFile);
+    TZtDatabaseCopySource source(databaseFile, busyTimeoutMs);
+    const QString compactionError = source.compactCopy(copyFile);
+    source.close();
     return compactionError;
 }
 
@@ -222,15 +118,15 @@ TRecBackupResult ZtDatabaseBackup(const QString &databaseFile, const TRecBackupO
     QString copyFile;
     try {
         // Opened before pruning: a missing or damaged file must not cost the earlier backups.
-        TSqliteHandle source = openSource(database.absoluteFilePath(), options.BusyTimeoutMs);
+        TZtDatabaseCopySource source(database.absoluteFilePath(), options.BusyTimeoutMs);
         result.PrunedFiles = ZtPruneBackups(folder, &result.Warnings);
 
         const QDateTime time = options.TimeStamp.isValid() ? options.TimeStamp : QDateTime::currentDateTime();
         result.CopyName = ZtBackupCopyName(databaseFile, time);
         copyFile = QDir(folder).filePath(result.CopyName);
-        result.CompactionError = compactCopy(source.get(), copyFile, options.BusyTimeoutMs);
+        result.CompactionError = source.compactCopy(copyFile);
         // The snapshot is taken; holding the connection longer would only delay checkpoints.
-        closeDatabase(source, databaseFile);
+        source.close();
 
         result.CopyModified = modificationSeconds(copyFile);
         const QString backupFile = copyFile + QStringLiteral(".gz");
@@ -249,6 +145,6 @@ TRecBackupResult ZtDatabaseBackup(const QString &databaseFile, const TRecBackupO
     }
     // The uncompressed copy is only a step: it never stays, whatever happened above.
     if (!copyFile.isEmpty())
-        removeCopy(copyFile, &result.Warnings);
+        ZtEngineRemoveDatabaseFile(copyFile, &result.Warnings);
     return result;
 }

@@ -326,13 +326,13 @@ void TFrmLakeMasterBrowserDataModule::GatherSurveyResults(const TComputeResult &
         std::array<double, 9> values{};
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = ZtFieldToFloat(QrySurvey->value(QLatin1String(treeParameters()[i])));
-        m_results.getOrAdd(surveyId) = compute(values);
+        m_results.getOrAdd(QString::number(surveyId)) = compute(values);
     }
     QrySurvey->first();
 }
 
 const TSurveyResult *TFrmLakeMasterBrowserDataModule::LookupResult(int surveyId)
 {
-    m_lastLookup = surveyId > 0 ? m_results.find(surveyId) : nullptr;
+    m_lastLookup = surveyId > 0 ? m_results.find(QString::number(surveyId)) : nullptr;
     return m_lastLookup;
 }

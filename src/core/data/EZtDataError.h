@@ -23,3 +23,26 @@ class EZtDataError : public EZtError
 public:
     using EZtError::EZtError;
 };
+
+// A row that another user changed or deleted since it was read: nothing was written. Raised by
+// the table as a plain failure, and by the data-access routines (after the error dialog) with
+// whether the user chose to read the row again.
+class EZtRowConflict : public EZtDataError
+{
+public:
+    enum Kind
+    {
+        Changed,
+        Deleted
+    };
+    EZtRowConflict(const QString &message, Kind kind, bool reloaded = false)
+        : EZtDataError(message), m_kind(kind), m_reloaded(reloaded)
+    {}
+    Kind kind() const { return m_kind; }
+    // The user chose Retry and the data set now holds the row as it is in the database.
+    bool reloaded() const { return m_reloaded; }
+
+private:
+    Kind m_kind;
+    bool m_reloaded;
+};

@@ -1,7 +1,7 @@
 #include "core/data/ZtConnection.h"
 
 #include "core/data/EZtDataError.h"
-#include "core/data/ZtSqlFunctions.h"
+#include "core/data/ZtSqlEngine.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -14,13 +14,6 @@ QString uniqueConnectionName(const QString &name)
 {
     static QAtomicInt counter;
     return QStringLiteral("%1#%2").arg(name).arg(counter.fetchAndAddRelaxed(1));
-}
-
-void execOrThrow(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw EZtError(q.lastError().text());
 }
 } // namespace
 
@@ -59,20 +52,16 @@ void TZtConnection::connectDatabase()
         throw EZtError(QStringLiteral("No database file given"));
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+                          : QSqlDatabase::addDatabase(ZtEngineDriver(), m_connectionName);
     db.setDatabaseName(m_connectionString);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    db.setConnectOptions(ZtEngineConnectOptions(m_busyTimeoutMs));
     if (!db.open()) {
         const QString message = db.lastError().text();
         throw EZtError(message.trimmed().isEmpty() ? QStringLiteral("unable to open database file")
                                                    : message);
     }
     try {
-        // Reading the catalogue proves the file is a database at all.
-        execOrThrow(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        execOrThrow(db, QStringLiteral("PRAGMA synchronous=FULL"));
-        ZtRegisterSqlFunctions(db);
+        ZtEngineSetUpConnection(db);
     } catch (...) {
         db.close();
         throw;
@@ -130,8 +119,5 @@ void TZtConnection::rollback()
 
 qint64 TZtConnection::lastIdentity() const
 {
-    QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("SELECT last_insert_rowid()")) || !q.next())
-        throw EZtError(q.lastError().text());
-    return q.value(0).toLongLong();
+    return ZtEngineLastIdentity(database());
 }

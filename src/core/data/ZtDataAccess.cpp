@@ -5,6 +5,9 @@
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataSet.h"
+#include "core/localization/ZtLocalize.h"
+
+#include <optional>
 
 namespace {
 
@@ -147,16 +150,31 @@ void dataSetAction(int mode, TZtDataSet &ds, const QString &name, QString &error
     }
 }
 
+QString conflictText(EZtRowConflict::Kind kind, const QString &name)
+{
+    return ZtLocalizeControl(
+        kind == EZtRowConflict::Changed ? QStringLiteral("Q13A") : QStringLiteral("Q13B"), name);
+}
+
 // The worker of every call: act, and on failure report, retry or raise by the report mode.
+// A row another user changed or deleted is not tried again, as that would write over their
+// work: Retry reads the row again into the data set and the call fails with EZtRowConflict, so
+// that the caller shows the row as it is now.
 template <typename Action>
-bool runDataMode(int mode, const QString &name, const QString &kind, int reportMode, Action act)
+bool runDataMode(int mode, const QString &name, const QString &kind, int reportMode, Action act,
+                 TZtDataSet *dataSet = nullptr)
 {
     for (;;) {
         QString errorText = preparedText(mode, name, kind);
         QString failure;
+        std::optional<EZtRowConflict::Kind> conflict;
         try {
             act(errorText);
             return true;
+        } catch (const EZtRowConflict &e) {
+            failure = e.message();
+            conflict = e.kind();
+            errorText = conflictText(e.kind(), name);
         } catch (const EZtError &e) {
             failure = e.message();
         } catch (const std::exception &e) {
@@ -164,7 +182,18 @@ bool runDataMode(int mode, const QString &name, const QString &kind, int reportM
         }
         if (errorText.isEmpty())
             errorText = QStringLiteral("Unexpected Data Error");
-        if ((reportMode == rmDialogRaise || reportMode == rmDialogFalse) && ZtDbErrorDlg(errorText, failure))
+        const bool retry =
+            (reportMode == rmDialogRaise || reportMode == rmDialogFalse) && ZtDbErrorDlg(errorText, failure);
+        if (conflict) {
+            bool reloaded = false;
+            if (retry)
+                if (auto *table = qobject_cast<TZtTable *>(dataSet))
+                    reloaded = table->refreshRecord();
+            if (reportMode >= rmDialogFalse)
+                return false;
+            throw EZtRowConflict(errorText, *conflict, reloaded);
+        }
+        if (retry)
             continue;
         if (reportMode >= rmDialogFalse)
             return false;
@@ -186,14 +215,16 @@ bool ZtDataTable(int dataMode, int tableNo, TZtDataSet &dataSet, int reportMode)
     if (dataMode == dmExecSql || dataMode == dmExecSqlRequired)
         throw EZtDataError(QStringLiteral("ZtDataTable Not To Be Used With ExecSql DataModes!"));
     const QString name = ZtDataTableName(tableNo);
-    return runDataMode(dataMode, name, dataSet.kindText(), reportMode,
-                       [&](QString &errorText) { dataSetAction(dataMode, dataSet, name, errorText); });
+    return runDataMode(
+        dataMode, name, dataSet.kindText(), reportMode,
+        [&](QString &errorText) { dataSetAction(dataMode, dataSet, name, errorText); }, &dataSet);
 }
 
 bool ZtDataQuery(int dataMode, const QString &text, TZtDataSet &dataSet, int reportMode)
 {
-    return runDataMode(dataMode, text, dataSet.kindText(), reportMode,
-                       [&](QString &errorText) { dataSetAction(dataMode, dataSet, text, errorText); });
+    return runDataMode(
+        dataMode, text, dataSet.kindText(), reportMode,
+        [&](QString &errorText) { dataSetAction(dataMode, dataSet, text, errorText); }, &dataSet);
 }
 
 bool ZtDataQuery(int dataMode, const QString &text, TZtConnection &connection, int reportMode)

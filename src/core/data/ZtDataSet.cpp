@@ -2,11 +2,13 @@
 
 #include "core/data/EZtDataError.h"
 #include "core/data/ZtConnection.h"
+#include "core/data/ZtSqlEngine.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -42,12 +44,6 @@ int compareValues(const QVariant &a, const QVariant &b)
     if (anum != bnum)
         return anum ? -1 : 1;
     return QString::compare(a.toString().toUpper(), b.toString().toUpper());
-}
-
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace
@@ -104,7 +100,7 @@ void TZtDataSet::open()
         fail(err.text());
     m_state = dsBrowse;
     afterLoad();
-    first();
+    positionFirst();
 }
 
 void TZtDataSet::close()
@@ -122,11 +118,16 @@ void TZtDataSet::setCurrent(int row)
     m_current = m_rows.empty() ? -1 : std::clamp(row, 0, int(m_rows.size()) - 1);
 }
 
-void TZtDataSet::first()
+void TZtDataSet::positionFirst()
 {
     setCurrent(0);
     m_bof = true;
     m_eof = m_rows.empty();
+}
+
+void TZtDataSet::first()
+{
+    positionFirst();
 }
 
 void TZtDataSet::next()
@@ -237,77 +238,94 @@ TZtTable::TZtTable(TZtConnection *connection, const QString &name, QObject *owne
 void TZtTable::setIndexName(const QString &indexName)
 {
     m_indexName = indexName;
-    if (active()) {
-        resolveLayout();
-        afterLoad();
-    }
+    if (!active())
+        return;
+    const QVariant key = m_current >= 0 ? m_rows[m_current][fieldPos(m_keyField)] : QVariant();
+    resolveLayout();
+    afterLoad();
+    // The row in use stays current; its neighbours follow the new order from here.
+    if (key.isValid())
+        showPage({readByKey(key)}, 0, false, false);
+    else
+        first();
 }
 
 void TZtTable::resolveLayout()
 {
-    QSqlDatabase db = m_connection->database();
-    QSqlQuery q(db);
+    const QSqlDatabase db = m_connection->database();
     m_keyField.clear();
-    m_autoKey = false;
     m_sizes.clear();
-    q.prepare(QStringLiteral("SELECT name, pk, type FROM pragma_table_info(?)"));
-    q.addBindValue(m_tableName);
-    if (!q.exec())
-        fail(q.lastError().text());
-    bool any = false;
-    static const QRegularExpression sized(QStringLiteral("\\((\\d+)\\)"));
-    while (q.next()) {
-        any = true;
-        if (q.value(1).toInt() == 1)
-            m_keyField = q.value(0).toString();
-        const QRegularExpressionMatch m = sized.match(q.value(2).toString());
-        if (m.hasMatch())
-            m_sizes.insert(q.value(0).toString().toUpper(), m.captured(1).toInt());
-    }
-    if (!any)
+    m_textFields.clear();
+    m_notNullFields.clear();
+    const QList<TZtColumnInfo> columns = ZtEngineTableColumns(db, m_tableName);
+    if (columns.isEmpty())
         fail(QStringLiteral("no such table: %1").arg(m_tableName));
+    static const QRegularExpression sized(QStringLiteral("\\((\\d+)\\)"));
+    for (const TZtColumnInfo &c : columns) {
+        const QString upper = c.name.toUpper();
+        if (c.primaryKey)
+            m_keyField = c.name;
+        const QRegularExpressionMatch m = sized.match(c.declaredType);
+        if (m.hasMatch())
+            m_sizes.insert(upper, m.captured(1).toInt());
+        if (ZtEngineIsTextType(c.declaredType))
+            m_textFields.insert(upper);
+        if (c.notNull)
+            m_notNullFields.insert(upper);
+    }
     if (m_keyField.isEmpty())
         fail(QStringLiteral("%1 has no primary key").arg(m_tableName));
-    q.finish();
-    q.prepare(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-    q.addBindValue(m_tableName);
-    if (q.exec() && q.next())
-        m_autoKey = q.value(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-    q.finish();
+    m_autoKey = ZtEngineHasAutoKey(db, m_tableName);
 
     m_indexFields.clear();
-    if (m_indexName.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0) {
+    if (m_indexName.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0)
         m_indexFields << m_keyField;
-    } else {
-        // Named indexes are stored as <Table>_<IndexName>.
-        q.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
-        q.addBindValue(m_tableName + QLatin1Char('_') + m_indexName);
-        if (!q.exec())
-            fail(q.lastError().text());
-        while (q.next())
-            m_indexFields << q.value(0).toString();
-        if (m_indexFields.isEmpty())
-            fail(QStringLiteral("Index '%1' not found on table %2").arg(m_indexName, m_tableName));
-    }
+    else
+        m_indexFields = ZtEngineIndexFields(db, m_tableName, m_indexName);
+    if (m_indexFields.isEmpty())
+        fail(QStringLiteral("Index '%1' not found on table %2").arg(m_indexName, m_tableName));
+    // The key settles ties, so that every row has one place and paging never skips or repeats.
+    m_orderFields = m_indexFields;
+    if (!m_orderFields.contains(m_keyField, Qt::CaseInsensitive))
+        m_orderFields << m_keyField;
+}
+
+QString TZtTable::selectList() const
+{
+    if (m_requestedFields.isEmpty())
+        return QStringLiteral("*");
+    QStringList wanted = m_requestedFields;
+    // Row changes need the key even when the caller did not ask for it.
+    if (!wanted.contains(m_keyField, Qt::CaseInsensitive))
+        wanted << m_keyField;
+    QStringList columns;
+    for (const QString &f : std::as_const(wanted))
+        columns << ZtSqlQuoted(f);
+    return columns.join(QStringLiteral(", "));
+}
+
+QString TZtTable::orderColumn(int i) const
+{
+    const QString &f = m_orderFields[i];
+    const QString quotedField = ZtSqlQuoted(f);
+    return m_textFields.contains(f.toUpper()) ? ZtSqlUpperText(quotedField) : quotedField;
+}
+
+QString TZtTable::orderBy(bool descending) const
+{
+    QStringList parts;
+    for (int i = 0; i < int(m_orderFields.size()); ++i)
+        parts << orderColumn(i) + (descending ? QStringLiteral(" DESC") : QString());
+    return parts.join(QStringLiteral(", "));
 }
 
 QSqlQuery &TZtTable::runSelect(QSqlQuery &scratch)
 {
     resolveLayout();
-    QStringList columns;
-    if (m_requestedFields.isEmpty()) {
-        columns << QStringLiteral("*");
-    } else {
-        QStringList wanted = m_requestedFields;
-        // Row changes need the key even when the caller did not ask for it.
-        if (!wanted.contains(m_keyField, Qt::CaseInsensitive))
-            wanted << m_keyField;
-        for (const QString &f : wanted)
-            columns << quoted(f);
-    }
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_tableName));
+    // The first page only; the rest is read as the caller moves on.
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT %4")
+                            .arg(selectList(), ZtSqlQuoted(m_tableName), orderBy(false))
+                            .arg(PageSize);
     if (!scratch.exec(sql))
         fail(scratch.lastError().text());
     return scratch;
@@ -315,51 +333,275 @@ QSqlQuery &TZtTable::runSelect(QSqlQuery &scratch)
 
 void TZtTable::afterLoad()
 {
-    m_indexPos.clear();
-    for (const QString &f : std::as_const(m_indexFields))
-        m_indexPos.push_back(fieldPos(f));
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const Row &a, const Row &b) { return compareRows(a, b) < 0; });
+    m_orderPos.clear();
+    for (const QString &f : std::as_const(m_orderFields))
+        m_orderPos.push_back(fieldPos(f));
+    m_atStart = true;
+    m_atEnd = int(m_rows.size()) < PageSize;
 }
 
-int TZtTable::compareRows(const Row &a, const Row &b) const
+QVariantList TZtTable::orderValues(const Row &row) const
 {
-    for (int pos : m_indexPos) {
-        const int c = compareValues(a[pos], b[pos]);
-        if (c != 0)
-            return c;
-    }
-    return 0;
+    QVariantList values;
+    for (int pos : m_orderPos)
+        values << row[pos];
+    return values;
 }
 
-int TZtTable::compareToKey(const Row &row, const QVariantList &values) const
+// The rows after a boundary, in order, are: those equal to it on every order field but the last and
+// greater on the last; then those equal on all but the last two and greater on the one before; and
+// so on. Each branch is one range of the index, read in index order. Before a boundary the same
+// holds mirrored, where "smaller" includes null (nulls come first).
+std::vector<TZtTable::Clause> TZtTable::branches(const QVariantList &boundary, bool after) const
 {
-    for (int i = 0; i < int(values.size()) && i < int(m_indexPos.size()); ++i) {
-        const int c = compareValues(row[m_indexPos[i]], values[i]);
-        if (c != 0)
-            return c;
+    std::vector<Clause> result;
+    for (int i = int(m_orderFields.size()) - 1; i >= 0; --i) {
+        Clause prefix;
+        QStringList conditions;
+        for (int j = 0; j < i; ++j) {
+            if (boundary[j].isNull()) {
+                conditions << orderColumn(j) + QStringLiteral(" IS NULL");
+            } else {
+                conditions << orderColumn(j) + QStringLiteral(" = ?");
+                prefix.values << boundary[j];
+            }
+        }
+        const QVariant &v = boundary[i];
+        const bool nullable = !m_notNullFields.contains(m_orderFields[i].toUpper());
+        auto add = [&](const QString &condition, bool bound) {
+            Clause c;
+            c.sql = (QStringList(conditions) << condition).join(QStringLiteral(" AND "));
+            c.values = prefix.values;
+            if (bound)
+                c.values << v;
+            result.push_back(std::move(c));
+        };
+        if (after) {
+            if (v.isNull())
+                add(orderColumn(i) + QStringLiteral(" IS NOT NULL"), false);
+            else
+                add(orderColumn(i) + QStringLiteral(" > ?"), true);
+        } else if (!v.isNull()) {
+            add(orderColumn(i) + QStringLiteral(" < ?"), true);
+            if (nullable)
+                add(orderColumn(i) + QStringLiteral(" IS NULL"), false);
+        }
     }
-    return 0;
+    return result;
+}
+
+std::vector<TZtDataSet::Row> TZtTable::readRows(const QString &where, const QVariantList &values,
+                                                bool descending, int limit) const
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), ZtSqlQuoted(m_tableName));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    QSqlQuery q = execBound(sql, values);
+    std::vector<Row> rows;
+    while (q.next()) {
+        Row row(m_fields.size());
+        for (int i = 0; i < int(m_fields.size()); ++i)
+            row[i] = q.value(i);
+        rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        fail(q.lastError().text());
+    return rows;
+}
+
+TZtDataSet::Row TZtTable::readByKey(const QVariant &key) const
+{
+    std::vector<Row> rows = readRows(ZtSqlQuoted(m_keyField) + QStringLiteral(" = ?"), {key}, false, 1);
+    return rows.empty() ? Row() : std::move(rows.front());
+}
+
+void TZtTable::showPage(std::vector<Row> rows, int current, bool atStart, bool atEnd)
+{
+    m_rows = std::move(rows);
+    m_atStart = atStart;
+    m_atEnd = atEnd;
+    setCurrent(current);
 }
 
 bool TZtTable::seek(const QVariantList &values)
 {
     requireActive();
-    if (values.isEmpty() || values.size() > int(m_indexPos.size()))
-        fail(QStringLiteral("%1: Seek needs 1 to %2 values").arg(objectName()).arg(m_indexPos.size()));
-    const auto it =
-        std::lower_bound(m_rows.begin(), m_rows.end(), values,
-                         [this](const Row &row, const QVariantList &v) { return compareToKey(row, v) < 0; });
-    if (it == m_rows.end() || compareToKey(*it, values) != 0)
+    if (values.isEmpty() || values.size() > int(m_indexFields.size()))
+        fail(QStringLiteral("%1: Seek needs 1 to %2 values").arg(objectName()).arg(m_indexFields.size()));
+    QStringList conditions;
+    QVariantList bound;
+    for (int i = 0; i < int(values.size()); ++i) {
+        if (values[i].isNull()) {
+            conditions << orderColumn(i) + QStringLiteral(" IS NULL");
+        } else {
+            conditions << orderColumn(i) + QStringLiteral(" = ?");
+            bound << values[i];
+        }
+    }
+    std::vector<Row> rows = readRows(conditions.join(QStringLiteral(" AND ")), bound, false, 1);
+    if (rows.empty())
         return false;
-    setCurrent(int(it - m_rows.begin()));
+    showPage(std::move(rows), 0, false, false);
     m_eof = m_bof = false;
     return true;
+}
+
+bool TZtTable::locate(const QString &field, const QVariant &value)
+{
+    requireActive();
+    fieldPos(field);
+    QString column = ZtSqlQuoted(field);
+    if (m_textFields.contains(field.toUpper()))
+        column = ZtSqlUpperText(column);
+    std::vector<Row> rows = readRows(ZtSqlIsParam(column), {value}, false, 1);
+    if (rows.empty())
+        return false;
+    showPage(std::move(rows), 0, false, false);
+    m_eof = m_bof = false;
+    return true;
+}
+
+bool TZtTable::refreshRecord()
+{
+    requireActive();
+    if (m_state == dsEdit || m_state == dsInsert)
+        cancel();
+    if (m_current < 0)
+        return false;
+    Row row = readByKey(m_rows[m_current][fieldPos(m_keyField)]);
+    if (row.empty())
+        return false;
+    showPage({std::move(row)}, 0, false, false);
+    return true;
+}
+
+int TZtTable::recordCount() const
+{
+    requireActive();
+    QSqlQuery q = execBound(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ZtSqlQuoted(m_tableName)), {});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool TZtTable::isEmpty() const
+{
+    if (!m_rows.empty())
+        return false;
+    if (!active())
+        return true;
+    QSqlQuery q = execBound(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(ZtSqlQuoted(m_tableName)), {});
+    return !q.next();
+}
+
+int TZtTable::recNo() const
+{
+    if (m_current < 0)
+        return -1;
+    if (m_atStart)
+        return m_current;
+    // Counted, not held: the rows before the current one.
+    int before = 0;
+    for (const Clause &c : branches(orderValues(m_rows[m_current]), false)) {
+        QSqlQuery q =
+            execBound(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ZtSqlQuoted(m_tableName), c.sql),
+                      c.values);
+        if (q.next())
+            before += q.value(0).toInt();
+    }
+    return before;
+}
+
+void TZtTable::first()
+{
+    requireActive();
+    std::vector<Row> rows = readRows(QString(), {}, false, PageSize);
+    const bool atEnd = int(rows.size()) < PageSize;
+    showPage(std::move(rows), 0, true, atEnd);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void TZtTable::last()
+{
+    requireActive();
+    std::vector<Row> rows = readRows(QString(), {}, true, PageSize);
+    const bool atStart = int(rows.size()) < PageSize;
+    std::reverse(rows.begin(), rows.end());
+    const int lastRow = int(rows.size()) - 1;
+    showPage(std::move(rows), lastRow, atStart, true);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void TZtTable::next()
+{
+    requireActive();
+    if (m_current + 1 < int(m_rows.size())) {
+        setCurrent(m_current + 1);
+        m_bof = false;
+        return;
+    }
+    if (m_atEnd || m_rows.empty()) {
+        m_eof = true;
+        return;
+    }
+    // The next page, read from the index after the last row held.
+    std::vector<Row> rows;
+    const QVariantList boundary = orderValues(m_rows.back());
+    for (const Clause &c : branches(boundary, true)) {
+        std::vector<Row> part = readRows(c.sql, c.values, false, PageSize - int(rows.size()));
+        std::move(part.begin(), part.end(), std::back_inserter(rows));
+        if (int(rows.size()) >= PageSize)
+            break;
+    }
+    if (rows.empty()) {
+        m_atEnd = true;
+        m_eof = true;
+        return;
+    }
+    const bool atEnd = int(rows.size()) < PageSize;
+    showPage(std::move(rows), 0, false, atEnd);
+    m_bof = false;
+}
+
+void TZtTable::prior()
+{
+    requireActive();
+    if (m_current > 0) {
+        setCurrent(m_current - 1);
+        m_eof = false;
+        return;
+    }
+    if (m_atStart || m_rows.empty()) {
+        m_bof = true;
+        return;
+    }
+    std::vector<Row> rows;
+    const QVariantList boundary = orderValues(m_rows.front());
+    for (const Clause &c : branches(boundary, false)) {
+        std::vector<Row> part = readRows(c.sql, c.values, true, PageSize - int(rows.size()));
+        std::move(part.begin(), part.end(), std::back_inserter(rows));
+        if (int(rows.size()) >= PageSize)
+            break;
+    }
+    if (rows.empty()) {
+        m_atStart = true;
+        m_bof = true;
+        return;
+    }
+    const bool atStart = int(rows.size()) < PageSize;
+    std::reverse(rows.begin(), rows.end());
+    const int lastRow = int(rows.size()) - 1;
+    showPage(std::move(rows), lastRow, atStart, false);
+    m_eof = false;
 }
 
 QSqlQuery TZtTable::execBound(const QString &sql, const QVariantList &values) const
 {
     QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
     if (!q.prepare(sql))
         fail(q.lastError().text());
     for (const QVariant &v : values)
@@ -367,6 +609,38 @@ QSqlQuery TZtTable::execBound(const QString &sql, const QVariantList &values) co
     if (!q.exec())
         fail(q.lastError().text());
     return q;
+}
+
+TZtTable::Clause TZtTable::unchangedSince(const Row &loaded, bool forDelete) const
+{
+    Clause c;
+    QStringList conditions;
+    auto same = [&](int pos) {
+        conditions << ZtSqlIsParam(ZtSqlQuoted(m_fields[pos]));
+        c.values << loaded[pos];
+    };
+    const auto changeDate = m_fieldIndex.constFind(QStringLiteral("CHANGEDATE"));
+    const auto changeId = m_fieldIndex.constFind(QStringLiteral("CHANGEID"));
+    if (changeDate != m_fieldIndex.constEnd() && changeId != m_fieldIndex.constEnd()) {
+        // Every save stamps them, so they tell whether anyone saved the row since it was read.
+        same(*changeDate);
+        same(*changeId);
+    } else {
+        // Without the stamps: the columns about to be written (all of them for a delete).
+        for (int i = 0; i < int(m_fields.size()); ++i)
+            if (forDelete || (!m_modified.empty() && m_modified[i]))
+                same(i);
+    }
+    c.sql = conditions.join(QStringLiteral(" AND "));
+    return c;
+}
+
+void TZtTable::failConflict(const QVariant &key) const
+{
+    const bool exists = !readByKey(key).empty();
+    throw EZtRowConflict(exists ? QStringLiteral("Row changed by another user since it was read")
+                                : QStringLiteral("Row deleted by another user since it was read"),
+                         exists ? EZtRowConflict::Changed : EZtRowConflict::Deleted);
 }
 
 void TZtTable::edit()
@@ -377,15 +651,22 @@ void TZtTable::edit()
     if (m_current < 0)
         fail(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
     // A no-op write takes the row's write lock now, so another user's lock shows here; inside
-    // the caller's transaction the lock is held until commit.
-    const QVariant key = m_rows[m_current][fieldPos(m_keyField)];
-    QSqlQuery q = execBound(
-        QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(quoted(m_tableName), quoted(m_keyField)),
-        {key});
-    if (q.numRowsAffected() == 0)
-        fail(QStringLiteral("Record was deleted by another user"));
-    m_buffer = m_rows[m_current];
+    // the caller's transaction the lock is held until commit. It touches the row only while the
+    // row is still what was read.
+    const Row &loaded = m_rows[m_current];
+    const QVariant key = loaded[fieldPos(m_keyField)];
     m_modified.assign(m_fields.size(), false);
+    const Clause check = unchangedSince(loaded, false);
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?")
+                      .arg(ZtSqlQuoted(m_tableName), ZtSqlQuoted(m_keyField));
+    if (!check.sql.isEmpty())
+        sql += QStringLiteral(" AND ") + check.sql;
+    QSqlQuery q = execBound(sql, QVariantList{key} + check.values);
+    if (q.numRowsAffected() == 0) {
+        m_modified.clear();
+        failConflict(key);
+    }
+    m_buffer = loaded;
     m_state = dsEdit;
 }
 
@@ -414,55 +695,51 @@ void TZtTable::post()
     QVariantList values;
     for (int i = 0; i < int(m_fields.size()); ++i) {
         if (m_modified[i]) {
-            names << quoted(m_fields[i]);
+            names << ZtSqlQuoted(m_fields[i]);
             values << m_buffer[i];
         }
     }
+    QVariant key;
     if (m_state == dsInsert) {
         if (!m_modified[keyPos] && !m_autoKey)
             fail(QStringLiteral("%1: Field '%2' must have a value").arg(m_tableName, m_keyField));
         const QString sql =
             names.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_tableName))
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ZtSqlQuoted(m_tableName))
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoted(m_tableName), names.join(QStringLiteral(", ")),
+                      .arg(ZtSqlQuoted(m_tableName), names.join(QStringLiteral(", ")),
                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         QSqlQuery q = execBound(sql, values);
-        if (!m_modified[keyPos])
-            m_buffer[keyPos] = q.lastInsertId().toLongLong();
-        m_state = dsBrowse;
-        setCurrent(insertSorted(std::move(m_buffer)));
+        key = m_modified[keyPos] ? m_buffer[keyPos] : QVariant(q.lastInsertId().toLongLong());
     } else {
+        const Row &loaded = m_rows[m_current];
+        key = loaded[keyPos];
         if (!names.isEmpty()) {
-            const QVariant oldKey = m_rows[m_current][keyPos];
             QStringList sets;
             for (const QString &n : std::as_const(names))
                 sets << n + QStringLiteral(" = ?");
-            values << oldKey;
-            QSqlQuery q =
-                execBound(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                              .arg(quoted(m_tableName), sets.join(QStringLiteral(", ")), quoted(m_keyField)),
-                          values);
+            const Clause check = unchangedSince(loaded, false);
+            QString sql =
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(ZtSqlQuoted(m_tableName), sets.join(QStringLiteral(", ")), ZtSqlQuoted(m_keyField));
+            if (!check.sql.isEmpty())
+                sql += QStringLiteral(" AND ") + check.sql;
+            QSqlQuery q = execBound(sql, values + QVariantList{key} + check.values);
             if (q.numRowsAffected() == 0)
-                fail(QStringLiteral("Record was deleted by another user"));
+                failConflict(key);
         }
-        Row row = std::move(m_buffer);
-        m_rows.erase(m_rows.begin() + m_current);
-        m_state = dsBrowse;
-        setCurrent(insertSorted(std::move(row)));
+        if (m_modified[keyPos])
+            key = m_buffer[keyPos];
     }
+    // The saved row as the database holds it (defaults, the new key) is the current row now.
+    Row saved = readByKey(key);
+    if (saved.empty())
+        saved = std::move(m_buffer);
+    m_state = dsBrowse;
     m_buffer.clear();
     m_modified.clear();
+    showPage({std::move(saved)}, 0, false, false);
     m_eof = m_bof = false;
-}
-
-int TZtTable::insertSorted(Row row)
-{
-    const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), row,
-                                     [this](const Row &a, const Row &b) { return compareRows(a, b) < 0; });
-    const int pos = int(it - m_rows.begin());
-    m_rows.insert(it, std::move(row));
-    return pos;
 }
 
 void TZtTable::cancel()
@@ -479,15 +756,33 @@ void TZtTable::deleteRecord()
     }
     if (m_current < 0)
         fail(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
-    const QVariant key = m_rows[m_current][fieldPos(m_keyField)];
-    execBound(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_tableName), quoted(m_keyField)),
-              {key});
+    const Row loaded = m_rows[m_current];
+    const QVariant key = loaded[fieldPos(m_keyField)];
+    const Clause check = unchangedSince(loaded, true);
+    QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ZtSqlQuoted(m_tableName), ZtSqlQuoted(m_keyField));
+    if (!check.sql.isEmpty())
+        sql += QStringLiteral(" AND ") + check.sql;
+    QSqlQuery q = execBound(sql, QVariantList{key} + check.values);
+    if (q.numRowsAffected() == 0)
+        failConflict(key);
     m_state = dsBrowse;
     m_buffer.clear();
     m_modified.clear();
-    m_rows.erase(m_rows.begin() + m_current);
-    setCurrent(m_current);
-    m_eof = m_rows.empty() || m_current >= int(m_rows.size());
+    // The row that followed the deleted one becomes current; after the last row, the one before.
+    const QVariantList boundary = orderValues(loaded);
+    for (const bool after : {true, false}) {
+        for (const Clause &c : branches(boundary, after)) {
+            std::vector<Row> rows = readRows(c.sql, c.values, !after, 1);
+            if (!rows.empty()) {
+                showPage(std::move(rows), 0, false, false);
+                m_eof = false;
+                return;
+            }
+        }
+    }
+    showPage({}, -1, true, true);
+    m_eof = m_bof = true;
 }
 
 // ---------------------------------------------------------------------------------------------

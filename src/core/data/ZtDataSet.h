@@ -38,15 +38,16 @@ public:
     bool active() const { return m_state != dsInactive; }
     TZtDataSetState state() const { return m_state; }
 
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
-    int recNo() const { return m_current; }
+    virtual int recordCount() const { return int(m_rows.size()); }
+    virtual bool isEmpty() const { return m_rows.empty(); }
+    // Position of the current row, from 0 (-1 when there is none).
+    virtual int recNo() const { return m_current; }
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
-    void first();
-    void next();
-    void prior();
-    void last();
+    virtual void first();
+    virtual void next();
+    virtual void prior();
+    virtual void last();
 
     QStringList fieldNames() const { return m_fields; }
     bool hasField(const QString &field) const { return m_fieldIndex.contains(field.toUpper()); }
@@ -54,7 +55,7 @@ public:
     QVariant value(const QString &field) const;
     void setValue(const QString &field, const QVariant &value);
     // Moves to the first row whose field equals the value (texts compared in upper case).
-    bool locate(const QString &field, const QVariant &value);
+    virtual bool locate(const QString &field, const QVariant &value);
 
     // Row changes; data sets that cannot change rows throw.
     virtual void edit();
@@ -75,6 +76,7 @@ protected:
     [[noreturn]] void fail(const QString &message) const;
     void requireActive() const;
     void setCurrent(int row);
+    void positionFirst();
 
     TZtConnection *m_connection;
     QStringList m_fields;
@@ -88,8 +90,14 @@ protected:
     TZtDataSetState m_state = dsInactive;
 };
 
-// A table opened on a named index: rows in the index's order, seek on the index's fields, and
-// row changes written straight to the table.
+// A table opened on a named index. It holds only the rows in use: a seek reads the row it finds,
+// moving on reads the neighbouring rows by their key (never by counting), and a walk through the
+// whole table reads it page by page. Rows are ordered by the index's fields, then the primary key;
+// nulls come first and texts compare in Unicode upper case.
+//
+// Row changes are written straight to the table, and only while the row still holds what was read:
+// its ChangeDate and ChangeID where the data set has them, else the values of the columns written.
+// A row another user changed or deleted since it was read raises EZtRowConflict.
 class TZtTable : public TZtDataSet
 {
     Q_OBJECT
@@ -109,6 +117,17 @@ public:
     // Finds the first row whose leading index fields equal the values; false leaves the
     // current row where it was.
     bool seek(const QVariantList &values);
+    // Reads the current row again as it is in the database now; false when it is gone.
+    bool refreshRecord();
+
+    int recordCount() const override;
+    bool isEmpty() const override;
+    int recNo() const override;
+    void first() override;
+    void next() override;
+    void prior() override;
+    void last() override;
+    bool locate(const QString &field, const QVariant &value) override;
 
     void edit() override;
     void append() override;
@@ -117,25 +136,49 @@ public:
     void cancel() override;
     void deleteRecord() override;
 
+    // Rows read per step when moving on; small, as only the rows in use are held.
+    static constexpr int PageSize = 50;
+
 protected:
     QSqlQuery &runSelect(QSqlQuery &scratch) override;
     void afterLoad() override;
 
 private:
+    struct Clause
+    {
+        QString sql;
+        QVariantList values;
+    };
+
     void resolveLayout();
-    int compareRows(const Row &a, const Row &b) const;
-    int compareToKey(const Row &row, const QVariantList &values) const;
-    int insertSorted(Row row);
+    QString selectList() const;
+    QString orderBy(bool descending) const;
+    QString orderColumn(int i) const;
+    QVariantList orderValues(const Row &row) const;
+    // The conditions that select, in order, the rows after (or before) a row's order values.
+    std::vector<Clause> branches(const QVariantList &boundary, bool after) const;
+    std::vector<Row> readRows(const QString &where, const QVariantList &values, bool descending,
+                              int limit) const;
+    Row readByKey(const QVariant &key) const;
+    void showPage(std::vector<Row> rows, int current, bool atStart, bool atEnd);
+    // The check that the row still holds what was read, for an UPDATE or DELETE of it.
+    Clause unchangedSince(const Row &loaded, bool forDelete) const;
+    [[noreturn]] void failConflict(const QVariant &key) const;
     QSqlQuery execBound(const QString &sql, const QVariantList &values) const;
 
     QString m_tableName;
     QString m_indexName;
     QStringList m_requestedFields;
     QStringList m_indexFields;
-    std::vector<int> m_indexPos;
+    QStringList m_orderFields; // the index's fields and, unless among them, the primary key
+    std::vector<int> m_orderPos;
+    QSet<QString> m_textFields;    // upper-cased names of the fields with text affinity
+    QSet<QString> m_notNullFields; // upper-cased names of the fields that never hold null
     QString m_keyField;
     bool m_autoKey = false;
     QHash<QString, int> m_sizes; // upper-cased field -> declared text size
+    bool m_atStart = true;       // the held rows begin with the table's first row
+    bool m_atEnd = true;         // the held rows end with the table's last row
 };
 
 // A statement with named parameters (":AName"). Opening reads its rows; execSql runs it.

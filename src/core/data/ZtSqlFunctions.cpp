@@ -87,6 +87,26 @@ int compareText(void *, int aBytes, const void *aData, int bBytes, const void *b
         return raw < 0 ? -1 : 1;
     return aBytes == bBytes ? 0 : (aBytes < bBytes ? -1 : 1);
 }
+
+// The tables' key order of texts: Unicode upper case, so that "it" finds "IT"; texts that differ
+// only in case are equal, and the table orders them by their key.
+int compareUpper(void *, int aBytes, const void *aData, int bBytes, const void *bData)
+{
+    const auto *a = static_cast<const char *>(aData);
+    const auto *b = static_cast<const char *>(bData);
+    if (isAscii(a, aBytes) && isAscii(b, bBytes)) {
+        const int n = qMin(aBytes, bBytes);
+        for (int i = 0; i < n; ++i) {
+            const int ca = (a[i] >= 'a' && a[i] <= 'z') ? a[i] - 32 : a[i];
+            const int cb = (b[i] >= 'a' && b[i] <= 'z') ? b[i] - 32 : b[i];
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return aBytes == bBytes ? 0 : (aBytes < bBytes ? -1 : 1);
+    }
+    const int c = QString::fromUtf8(a, aBytes).toUpper().compare(QString::fromUtf8(b, bBytes).toUpper());
+    return c == 0 ? 0 : (c < 0 ? -1 : 1);
+}
 } // namespace
 
 void ZtRegisterSqlFunctions(QSqlDatabase &db)
@@ -100,6 +120,7 @@ void ZtRegisterSqlFunctions(QSqlDatabase &db)
     const int rc = sqlite3_create_function_v2(raw, "UCase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                               ucase, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK ||
-        sqlite3_create_collation_v2(raw, "ZtText", SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK)
+        sqlite3_create_collation_v2(raw, "ZtText", SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK ||
+        sqlite3_create_collation_v2(raw, "ZtUpper", SQLITE_UTF8, nullptr, compareUpper, nullptr) != SQLITE_OK)
         throw EZtError(QString::fromUtf8(sqlite3_errmsg(raw)));
 }

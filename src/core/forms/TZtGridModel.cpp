@@ -2,7 +2,6 @@
 
 #include "core/data/EZtDataError.h"
 
-#include <QDebug>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -206,11 +205,21 @@ void TZtGridModel::runQuery(QSqlQuery &q, const QString &sql, const QVariantList
         throw EZtError(q.lastError().text());
 }
 
+void TZtGridModel::reportReadFailure(const QString &message) const
+{
+    // One report per failure: the grid offers Retry, which refreshes.
+    if (m_readFailed)
+        return;
+    m_readFailed = true;
+    emit const_cast<TZtGridModel *>(this)->readFailure(message);
+}
+
 void TZtGridModel::refresh()
 {
     beginResetModel();
     m_root = std::make_unique<Node>();
     m_cachedRows = 0;
+    m_readFailed = false;
     try {
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
         QVariantList binds;
@@ -236,7 +245,7 @@ bool TZtGridModel::holdsGroups(const Node *node) const
 
 void TZtGridModel::loadGroups(Node *node) const
 {
-    if (node->groupsLoaded)
+    if (node->groupsLoaded || m_readFailed)
         return;
     node->groupsLoaded = true;
     const int column = m_groups[node->level];
@@ -250,7 +259,8 @@ void TZtGridModel::loadGroups(Node *node) const
                      .arg(field, quoted(m_table), where, sortExpression(column)),
                  binds);
     } catch (const EZtError &e) {
-        qWarning().noquote() << "grid groups:" << e.message();
+        node->groupsLoaded = false;
+        reportReadFailure(e.message());
         return;
     }
     while (q.next()) {
@@ -271,6 +281,8 @@ const QVector<QVariant> *TZtGridModel::rowAt(Node *node, int row) const
     const int block = row / kBlockRows;
     auto it = node->blocks.find(block);
     if (it == node->blocks.end()) {
+        if (m_readFailed)
+            return nullptr;
         Node::Block loaded;
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
         QVariantList binds;
@@ -282,7 +294,7 @@ const QVector<QVariant> *TZtGridModel::rowAt(Node *node, int row) const
                          .arg(selectList(), quoted(m_table), where, orderClause()),
                      binds);
         } catch (const EZtError &e) {
-            qWarning().noquote() << "grid rows:" << e.message();
+            reportReadFailure(e.message());
             return nullptr;
         }
         const int width = int(m_columns.size()) + 1;
@@ -441,6 +453,8 @@ QVariant TZtGridModel::headerData(int section, Qt::Orientation orientation, int 
             return m_columns[section].caption;
         if (role == Qt::UserRole) // the column's key
             return m_columns[section].key;
+        if (role == Qt::InitialSortOrderRole)
+            return int(Qt::AscendingOrder);
     }
     return QAbstractItemModel::headerData(section, orientation, role);
 }
@@ -498,8 +512,22 @@ int TZtGridModel::positionInLeaf(Node *leaf, const QVariant &key) const
     return q.next() ? q.value(0).toInt() : -1;
 }
 
-QModelIndex TZtGridModel::indexOfKey(const QVariant &key)
+bool TZtGridModel::passesFilter(Node *leaf, const QVariant &key) const
 {
+    QVariantList binds;
+    QString where = whereClause(leaf, binds);
+    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + quoted(m_keyField) +
+             QStringLiteral(" = ?");
+    binds << key;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quoted(m_table), where), binds);
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+QModelIndex TZtGridModel::indexOfKey(const QVariant &key, bool nearest)
+{
+    if (m_readFailed || !key.isValid())
+        return {};
     try {
         Node *node = m_root.get();
         QModelIndex parentIndex;
@@ -526,12 +554,19 @@ QModelIndex TZtGridModel::indexOfKey(const QVariant &key)
                 node = found;
             }
         }
+        // The place a row takes is counted among the rows that pass the filter; a row that does
+        // not pass has no place of its own, only the row that now stands where it would be.
         const int pos = positionInLeaf(node, key);
-        if (pos < 0 || pos >= node->count)
+        if (pos < 0 || node->count == 0)
             return {};
-        return index(pos, 0, parentIndex);
+        if (!passesFilter(node, key)) {
+            if (!nearest)
+                return {};
+            return index(qMin(pos, node->count - 1), 0, parentIndex);
+        }
+        return pos < node->count ? index(pos, 0, parentIndex) : QModelIndex();
     } catch (const EZtError &e) {
-        qWarning().noquote() << "grid seek:" << e.message();
+        reportReadFailure(e.message());
         return {};
     }
 }
@@ -598,7 +633,7 @@ QModelIndex TZtGridModel::findPrefix(int column, const QString &prefix, const QM
             key = search(false); // from the top again
         return key.isValid() ? indexOfKey(key) : QModelIndex();
     } catch (const EZtError &e) {
-        qWarning().noquote() << "grid search:" << e.message();
+        reportReadFailure(e.message());
         return {};
     }
 }

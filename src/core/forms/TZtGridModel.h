@@ -66,8 +66,11 @@ public:
     bool isGroupRow(const QModelIndex &index) const;
     QVariant keyOf(const QModelIndex &index) const;
     QVariant valueOf(const QModelIndex &index, int column) const;
-    // The data row of a key (opening the groups on its way), or an invalid index.
-    QModelIndex indexOfKey(const QVariant &key);
+    // The data row of a key (opening the groups on its way) when it passes the filter; otherwise,
+    // with `nearest`, the row now in its place in the grid's order, else an invalid index.
+    QModelIndex indexOfKey(const QVariant &key, bool nearest = false);
+    // Whether a read failed since the last refresh; reads stay off until the next refresh.
+    bool readFailed() const { return m_readFailed; }
     // The first data row at or after `from` (in the grid's order) whose value in the column begins
     // with the text, ignoring case; invalid when there is none.
     QModelIndex findPrefix(int column, const QString &prefix, const QModelIndex &from);
@@ -89,6 +92,10 @@ public:
     // Rows held in memory now (for measuring).
     int cachedRows() const;
 
+signals:
+    // A read failed while rows were shown, searched or opened (not in refresh(), which raises).
+    void readFailure(const QString &message);
+
 private:
     struct Node;
     Node *nodeOf(const QModelIndex &index) const; // the node an index (group row) stands for
@@ -103,6 +110,8 @@ private:
     QString quoted(const QString &identifier) const;
     int positionInLeaf(Node *leaf, const QVariant &key) const;
     void runQuery(class QSqlQuery &q, const QString &sql, const QVariantList &binds) const;
+    void reportReadFailure(const QString &message) const;
+    bool passesFilter(Node *leaf, const QVariant &key) const;
 
     QString m_connection;
     QString m_table;
@@ -114,4 +123,5 @@ private:
     std::unique_ptr<Node> m_root;
     mutable int m_cachedRows = 0;
     mutable quint64 m_useClock = 0;
+    mutable bool m_readFailed = false;
 };

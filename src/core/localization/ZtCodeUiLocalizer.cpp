@@ -618,19 +618,41 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"3002", "Recalculate all SFI", "Ricalcola l'IFP di tutte le rilevazioni"},
     // Texts added to the designed ones, in blocks; each block keeps its rows above its end line.
     // Added texts: window framework, settings, backup (codes Q12x).
+    {"Q12A", "Unable To Change The Code Of A Referenced Record",
+     "Impossibile modificare il codice di un record referenziato"},
     // -- end of Q12x --
     // Added texts: data access (codes Q13x).
+    {"Q13A", "%S Record Changed By Another User Since It Was Opened",
+     "Record %S modificato da un altro utente dopo l'apertura"},
+    {"Q13B", "%S Record Deleted By Another User Since It Was Opened",
+     "Record %S eliminato da un altro utente dopo l'apertura"},
     // -- end of Q13x --
     // Added texts: grids, lake master grid (codes Q14x).
     // -- end of Q14x --
     // Added texts: lake, shore zone, documents (codes Q15x).
+    {"Q15A", "...", "..."},
+    {"Q15B", "File not found...", "File non trovato..."},
+    {"Q15C", "Failed to load image...", "Impossibile caricare l'immagine..."},
+    {"Q15D", "Unable To Copy \"%S\" Into The Docs Folder.",
+     "Impossibile copiare \"%S\" nella cartella Docs."},
+    {"Q15E", "No Program Opened \"%S\".", "Nessun programma ha aperto \"%S\"."},
+    {"Q15F", "degrees", "gradi"},
+    {"Q15G", "minutes", "primi"},
+    {"Q15H", "seconds", "secondi"},
+    {"Q15I", "hemisphere", "emisfero"},
+    {"Q15J", "decimal degrees", "gradi decimali"},
+    {"Q15K", "Choose A Date", "Scegli una data"},
+    {"Q15L", "New %S", "Aggiungi %S"},
+    {"Q15M", "The Lake Of This Record No Longer Exists.", "Il lago di questo record non esiste più."},
     // -- end of Q15x --
     // Added texts: survey, photographs (codes Q16x).
+    {"Q16A", "The Shore Zone Of This Survey No Longer Exists - Another User Deleted It.",
+     "La zona di riva di questa rilevazione non esiste più: un altro utente l'ha eliminata."},
+    {"Q16B", "%S, Unit Of Measure", "%S, unità di misura"},
+    {"Q16C", "%S, Survey Help", "%S, guida al rilevamento"},
     // -- end of Q16x --
     // Added texts: browser (codes Q17x).
-    {"Q17A", "File not found...", "File non trovato..."},
-    {"Q17B", "Failed to load image...", "Impossibile caricare l'immagine..."},
-    {"Q17C", "The survey no longer exists: its SFI was not stored. The surveys are read again.",
+    {"Q17A", "The survey no longer exists: its SFI was not stored. The surveys are read again.",
      "La rilevazione non esiste più: il suo IFP non è stato salvato. Le rilevazioni vengono rilette."},
     // -- end of Q17x --
     // Added texts: reports (codes Q18x).

@@ -3,15 +3,14 @@
 #include "core/app/ZtMessages.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
+#include "core/data/TZtFastStatement.h"
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
 #include "core/sfi/TIFPTree.h"
 
-#include <QSqlDriver>
 #include <limits>
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -32,40 +31,24 @@ QString prepareText()
 }
 
 // A failure the user may retry, reported as the data-access routines do.
-void reportOrRaise(const QString &errorText, sqlite3 *db)
+void reportOrRaise(const QString &errorText, const QString &message)
 {
-    if (!ZtDbErrorDlg(errorText, QString::fromUtf8(sqlite3_errmsg(db))))
+    if (!ZtDbErrorDlg(errorText, message))
         throw EZtDataError(errorText);
 }
 
-// The engine's own handle of the connection. The per-row work of the driver layer (a variant
-// per value, binding by name) costs more than the update itself, so the loop talks to the
-// engine directly, on the same connection and inside its transactions.
-sqlite3 *engineOf(const TZtConnection &connection)
-{
-    const QVariant handle = connection.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw EZtError(QStringLiteral("Not an SQLite connection"));
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data());
-    if (!db)
-        throw EZtError(QStringLiteral("Database not connected"));
-    return db;
-}
-
-struct Finalize
-{
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-Statement prepared(sqlite3 *db, const QByteArray &sql, const QString &errorText)
+// The per-row work of the driver layer (a variant per value, binding by name) costs more than the
+// update itself, so the loop runs engine statements, on the same connection and inside its
+// transactions.
+std::unique_ptr<TZtFastStatement> prepared(const TZtConnection &connection, const QString &sql,
+                                           const QString &errorText)
 {
     for (;;) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK)
-            return Statement(statement);
-        sqlite3_finalize(statement);
-        reportOrRaise(errorText, db);
+        try {
+            return std::make_unique<TZtFastStatement>(connection, sql);
+        } catch (const EZtError &e) {
+            reportOrRaise(errorText, e.message());
+        }
     }
 }
 
@@ -146,29 +129,28 @@ int countSurveys(TFrmMainDataModule &dm)
 // Parameter positions of the result update, found by name once.
 struct UpdateSlots
 {
-    explicit UpdateSlots(sqlite3_stmt *s)
-        : classNo(sqlite3_bind_parameter_index(s, ":AIFP")),
-          leaf(sqlite3_bind_parameter_index(s, ":AIFP_Leaf")),
-          score(sqlite3_bind_parameter_index(s, ":AIFP_score")),
-          probability{
-              sqlite3_bind_parameter_index(s, ":AIFP_Pc1"), sqlite3_bind_parameter_index(s, ":AIFP_Pc2"),
-              sqlite3_bind_parameter_index(s, ":AIFP_Pc3"), sqlite3_bind_parameter_index(s, ":AIFP_Pc4"),
-              sqlite3_bind_parameter_index(s, ":AIFP_Pc5")},
-          survey(sqlite3_bind_parameter_index(s, ":ASurveyID"))
+    explicit UpdateSlots(const TZtFastStatement &s)
+        : classNo(s.parameterIndex(":AIFP")), leaf(s.parameterIndex(":AIFP_Leaf")),
+          score(s.parameterIndex(":AIFP_score")), probability{s.parameterIndex(":AIFP_Pc1"),
+                                                              s.parameterIndex(":AIFP_Pc2"),
+                                                              s.parameterIndex(":AIFP_Pc3"),
+                                                              s.parameterIndex(":AIFP_Pc4"),
+                                                              s.parameterIndex(":AIFP_Pc5")},
+          survey(s.parameterIndex(":ASurveyID"))
     {}
 
     // Types as the data module's update passes them: class and survey as integers, the rest as
     // floating-point values.
-    bool execute(sqlite3_stmt *s, int surveyId, const TIFPResult &r) const
+    bool execute(TZtFastStatement &s, int surveyId, const TIFPResult &r) const
     {
-        sqlite3_bind_int(s, classNo, r.ClassNo);
-        sqlite3_bind_double(s, leaf, double(r.Leaf));
-        sqlite3_bind_double(s, score, r.Score);
+        s.bindInt(classNo, r.ClassNo);
+        s.bindDouble(leaf, double(r.Leaf));
+        s.bindDouble(score, r.Score);
         for (int i = 0; i < 5; ++i)
-            sqlite3_bind_double(s, probability[i], r.probability(i));
-        sqlite3_bind_int(s, survey, surveyId);
-        const bool done = sqlite3_step(s) == SQLITE_DONE;
-        sqlite3_reset(s);
+            s.bindDouble(probability[i], r.probability(i));
+        s.bindInt(survey, surveyId);
+        const bool done = s.step() == TZtFastStatement::stDone;
+        s.reset();
         return done;
     }
 
@@ -195,17 +177,16 @@ int TCalcIFPBatch::Run()
     const int total = countSurveys(m_dm);
     if (m_started)
         m_started(total);
-    sqlite3 *db = engineOf(connection);
-    const Statement read = prepared(db, QByteArray(kReadSql), openText());
-    const Statement update = prepared(db, m_dm.QryUpdSurveyIFP->sql().toUtf8(), prepareText());
-    const UpdateSlots places(update.get());
+    const auto read = prepared(connection, QString::fromLatin1(kReadSql), openText());
+    const auto update = prepared(connection, m_dm.QryUpdSurveyIFP->sql(), prepareText());
+    const UpdateSlots places(*update);
 
     // The read goes on after the last survey done. It is restarted there after every commit
     // and before any report, so that it never holds on to an old state of the database while
     // the user decides or another user writes.
-    sqlite3_int64 last = std::numeric_limits<sqlite3_int64>::min();
-    const auto pauseReading = [&] { sqlite3_reset(read.get()); };
-    const auto resumeReading = [&] { sqlite3_bind_int64(read.get(), 1, last); };
+    qint64 last = std::numeric_limits<qint64>::min();
+    const auto pauseReading = [&] { read->reset(); };
+    const auto resumeReading = [&] { read->bindInt(1, last); };
 
     // Inside a caller's transaction the caller decides what is kept.
     Chunk chunk(m_dm, !connection.inTransaction());
@@ -214,25 +195,26 @@ int TCalcIFPBatch::Run()
         resumeReading();
         chunk.begin();
         for (;;) {
-            const int step = sqlite3_step(read.get());
-            if (step == SQLITE_DONE)
+            const TZtFastStatement::TStep step = read->step();
+            if (step == TZtFastStatement::stDone)
                 break;
-            if (step != SQLITE_ROW) {
+            if (step != TZtFastStatement::stRow) {
+                const QString message = read->errorMessage();
                 pauseReading();
                 chunk.commit();
-                reportOrRaise(openText(), db);
+                reportOrRaise(openText(), message);
                 chunk.begin();
                 resumeReading();
                 continue;
             }
-            sqlite3_stmt *row = read.get();
-            const sqlite3_int64 surveyId = sqlite3_column_int64(row, 0);
+            const TZtFastStatement &row = *read;
+            const qint64 surveyId = row.columnInt(0);
             // A NULL reads as 0.
-            const TIFPResult r = TIFPTree::Calculate(
-                sqlite3_column_double(row, 1), sqlite3_column_double(row, 2), sqlite3_column_double(row, 3),
-                sqlite3_column_double(row, 4), sqlite3_column_double(row, 5), sqlite3_column_double(row, 6),
-                sqlite3_column_double(row, 7), sqlite3_column_double(row, 8), sqlite3_column_double(row, 9));
-            if (places.execute(update.get(), int(surveyId), r)) {
+            const TIFPResult r =
+                TIFPTree::Calculate(row.columnDouble(1), row.columnDouble(2), row.columnDouble(3),
+                                    row.columnDouble(4), row.columnDouble(5), row.columnDouble(6),
+                                    row.columnDouble(7), row.columnDouble(8), row.columnDouble(9));
+            if (places.execute(*update, int(surveyId), r)) {
                 chunk.add(int(surveyId), r);
                 last = surveyId;
                 if (chunk.size() >= std::size_t(m_chunkSize)) {

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -429,6 +430,16 @@ QMdiSubWindow *TFrmMainForm::addMdiChild(QWidget *window)
     const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
     sub->resize(designed + QSize(2 * border, title + border));
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame's own Close (Ctrl+W here) would make the windows' Ctrl+W commands ambiguous, so
+    // that none of them runs: the frame closes with Ctrl+F4.
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (QMenu *system = sub->systemMenu())
+        for (QAction *a : system->actions())
+            for (const QKeySequence &key : a->shortcuts())
+                if (closeKeys.contains(key)) {
+                    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+                    break;
+                }
     connect(sub, &QObject::destroyed, this,
             [this] { QTimer::singleShot(0, this, [this] { ApplyMenuRule(); }); });
     ApplyMenuRule();

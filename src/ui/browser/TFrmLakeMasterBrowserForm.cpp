@@ -4,6 +4,7 @@
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
+#include "core/app/ZtStoredPath.h"
 #include "core/browser/TFrmLakeMasterBrowserDataModule.h"
 #include "core/browser/TZtColumnLayout.h"
 #include "core/browser/ZtBrowserFormat.h"
@@ -18,8 +19,11 @@
 #include "ui/browser/TZtLakeDataPanels.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TZtGridView.h"
+#include "ui/forms/TZtPictureBox.h"
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/forms/ZtLaunch.h"
+#include "ui/forms/ZtOpenFile.h"
+#include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 
@@ -224,19 +228,6 @@ QLabel *title(QWidget *parent, const char *name)
     return l;
 }
 
-// Where a stored path points: relative paths are below the program folder, whatever the
-// working folder; "\" separators of older rows are read as "/".
-QString resolveStoredPath(const QString &stored)
-{
-    if (stored.trimmed().isEmpty())
-        return QString();
-    QString path = stored.trimmed();
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QFileInfo(path).isAbsolute())
-        return QDir::cleanPath(path);
-    return QDir::cleanPath(ZtAppFolders().Application + path);
-}
-
 } // namespace
 
 TFrmLakeMasterBrowserForm *TFrmLakeMasterBrowserForm::instance()
@@ -251,11 +242,11 @@ TFrmLakeMasterBrowserForm::PanelResultCalculator(TFrmCalcIFPResultFrame *panel)
         TSurveyResult r;
         const TIFPResult shown = panel->ShowResult(values);
         for (int i = 0; i < 5; ++i)
-            r.Probabilities[std::size_t(i)] = panel->ClassProbability(i);
+            r.Probability[std::size_t(i)] = panel->ClassProbability(i);
         r.Leaf = shown.Leaf;
         r.Class = shown.ClassNo;
         r.Points = panel->lastScore();
-        QBuffer buffer(&r.Jpeg);
+        QBuffer buffer(&r.Picture);
         buffer.open(QIODevice::WriteOnly);
         panel->DiagramBitmap().save(&buffer, "JPG", 90);
         return r;
@@ -455,9 +446,8 @@ void TFrmLakeMasterBrowserForm::buildLakeData()
     auto *photoBox = new QVBoxLayout(photo);
     TitleLakeData_Info = title(photo, "TitleLakeData_Info");
     photoBox->addWidget(TitleLakeData_Info);
-    ImgPic = new QLabel(photo);
+    ImgPic = new TZtPictureBox(photo);
     ImgPic->setObjectName(QStringLiteral("ImgPic"));
-    ImgPic->setAlignment(Qt::AlignCenter);
     ImgPic->setMinimumSize(200, 150);
     ImgPic->installEventFilter(this);
     photoBox->addWidget(ImgPic, 1);
@@ -485,9 +475,8 @@ void TFrmLakeMasterBrowserForm::buildLakeData()
     for (QWidget *w : std::initializer_list<QWidget *>{LblLatitude, EdtLatitude, LblLongitude, EdtLongitude})
         coords->addWidget(w);
     mapBox->addLayout(coords);
-    ImgMap = new QLabel(PnlMap);
+    ImgMap = new TZtPictureBox(PnlMap);
     ImgMap->setObjectName(QStringLiteral("ImgMap"));
-    ImgMap->setAlignment(Qt::AlignCenter);
     ImgMap->setMinimumSize(200, 150);
     ImgMap->installEventFilter(this);
     mapBox->addWidget(ImgMap, 1);
@@ -542,7 +531,7 @@ void TFrmLakeMasterBrowserForm::buildLakeData()
     connect(BtnDocLaunch, &QPushButton::clicked, this, [this] {
         const QString stored = ZtFieldToStr(GrdDocs->value(QStringLiteral("FilePath")));
         if (!stored.trimmed().isEmpty())
-            openFile(resolveStoredPath(stored));
+            openFile(ZtResolveStoredPath(stored));
     });
 }
 
@@ -822,36 +811,11 @@ void TFrmLakeMasterBrowserForm::showLakeData()
     m_mapFile = loadPicture(ImgMap, m_dm->defaultMapPath());
 }
 
-QString TFrmLakeMasterBrowserForm::loadPicture(QLabel *image, const QString &storedPath)
+QString TFrmLakeMasterBrowserForm::loadPicture(TZtPictureBox *image, const QString &storedPath)
 {
-    image->setPixmap(QPixmap());
-    image->setProperty("ztPicture", QImage());
-    if (storedPath.isEmpty() && !m_dm->lakeFound()) {
-        image->setText(QStringLiteral("..."));
-        return QString();
-    }
-    const bool hasRow = image == ImgPic ? !m_dm->QryDocPhoto->isEmpty() : !m_dm->QryDocMap->isEmpty();
-    if (!hasRow) {
-        image->setText(QStringLiteral("..."));
-        return QString();
-    }
-    const QString path = resolveStoredPath(storedPath);
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        image->setText(text("Q17A"));
-        return QString();
-    }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        image->setText(text("Q17B"));
-        return QString();
-    }
-    image->setText(QString());
-    image->setProperty("ztPicture", picture);
-    const QSize room = image->size().boundedTo(QSize(4000, 4000)).expandedTo(QSize(200, 150));
-    image->setPixmap(QPixmap::fromImage(picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    return path;
+    // No document row: "..."; a row whose file is missing or unreadable: the box says which.
+    image->setFile(storedPath.isEmpty() ? QString() : ZtResolveStoredPath(storedPath));
+    return image->status() == TZtPictureBox::psLoaded ? image->file() : QString();
 }
 
 void TFrmLakeMasterBrowserForm::reloadSurveys()
@@ -895,11 +859,7 @@ void TFrmLakeMasterBrowserForm::SurveyFocusChanged()
     if (GrdSurvey->currentIsGroup()) {
         if (m_groupByShore) {
             // The group row stands for its shore zone: name as grouped.
-            const QVariant group = GrdSurvey->value(QStringLiteral("ShoreGroupData"));
-            QString name;
-            if (m_dm->QrySurvey->active() && m_dm->QrySurvey->locate(QStringLiteral("ShoreGroupData"), group))
-                name = ZtFieldToStr(m_dm->QrySurvey->value(QStringLiteral("ShoreName")));
-            selection = ZtLocalizeControl(QStringLiteral("0912"), name);
+            selection = ZtLocalizeControl(QStringLiteral("0912"), focusedShore().second);
             m_surveyPopup = PopOptShore;
         } else {
             selection = ZtLocalizeControl(QStringLiteral("0913"),
@@ -1010,7 +970,7 @@ void TFrmLakeMasterBrowserForm::CalculateSFI()
         return;
     }
     if (!found) {
-        ZtMessageDlg(mtWarning, {mbOK}, text("Q17C"));
+        ZtMessageDlg(mtWarning, {mbOK}, text("Q17A"));
         try {
             m_dm->OpenLake(m_dm->lakeId());
         } catch (const EZtError &) {
@@ -1099,7 +1059,7 @@ void TFrmLakeMasterBrowserForm::openFile(const QString &path)
         ZtMessageDlg(mtWarning, {mbOK}, text("001C"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    ZtOpenFileWithDesktop(path);
 }
 
 void TFrmLakeMasterBrowserForm::openLakeEdit(int)
@@ -1112,9 +1072,36 @@ void TFrmLakeMasterBrowserForm::openShoreEdit(int)
     // The shore zone edit window is wired here once it exists.
 }
 
-void TFrmLakeMasterBrowserForm::openSurveyEdit(int)
+std::pair<int, QString> TFrmLakeMasterBrowserForm::focusedShore() const
 {
-    // The survey edit window is wired here once it exists.
+    if (GrdSurvey->currentIsData())
+        return {ZtFieldToInt(GrdSurvey->value(QStringLiteral("ShoreID"))),
+                ZtFieldToStr(GrdSurvey->value(QStringLiteral("ShoreName")))};
+    // A shore zone's group row: its zone, found by the grouped text.
+    const QVariant group = GrdSurvey->value(QStringLiteral("ShoreGroupData"));
+    if (group.isValid() && m_dm->QrySurvey->active() &&
+        m_dm->QrySurvey->locate(QStringLiteral("ShoreGroupData"), group))
+        return {ZtFieldToInt(m_dm->QrySurvey->value(QStringLiteral("ShoreID"))),
+                ZtFieldToStr(m_dm->QrySurvey->value(QStringLiteral("ShoreName")))};
+    return {0, QString()};
+}
+
+void TFrmLakeMasterBrowserForm::openSurveyEdit(int accessMode)
+{
+    // The focused row's survey, or for New the shore zone of the focused row.
+    if (accessMode != faNew && ZtFieldToInt(GrdSurvey->value(QStringLiteral("SurveyID"))) <= 0)
+        return;
+    const auto [shoreId, shoreName] = focusedShore();
+    if (shoreId <= 0)
+        return;
+    TFrmLakeMasterSurveyEditForm::Launch(
+        accessMode, ZtFieldToInt(GrdSurvey->value(QStringLiteral("FormNumber"))), shoreName, m_dm->lakeId(),
+        shoreId, accessMode == faNew ? 0 : ZtFieldToInt(GrdSurvey->value(QStringLiteral("SurveyID"))),
+        ZtFieldToStr(m_dm->lakeValue(QStringLiteral("LakeName"))),
+        ZtFieldToDate(GrdSurvey->value(QStringLiteral("SurveyDate"))),
+        [this](TFormUnit sender, int mode, int recordId, int value) {
+            BrowserCallback(sender, mode, recordId, value);
+        });
 }
 
 void TFrmLakeMasterBrowserForm::resizeEvent(QResizeEvent *event)

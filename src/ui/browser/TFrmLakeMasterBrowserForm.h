@@ -18,6 +18,7 @@ class TFrmCalcIFPResultFrame;
 class TFrmLakeMasterBrowserDataModule;
 class TZtBrowserGrid;
 class TZtLakeDataPanels;
+class TZtPictureBox;
 
 // The lake browser: pick a lake, look at its data, default photograph, default map and
 // documents, walk its shore zones and surveys, compute and store the SFI of one survey, and open
@@ -79,14 +80,14 @@ public:
     QPushButton *BtnSelectLake;
     TZtLakeDataPanels *PnlRight;
     QSplitter *SplLakeData;
-    QLabel *ImgPic;
+    TZtPictureBox *ImgPic;
     QPushButton *BtnPicLaunch;
     QLabel *LblLatitude;
     QLineEdit *EdtLatitude;
     QLabel *LblLongitude;
     QLineEdit *EdtLongitude;
     QFrame *PnlMap;
-    QLabel *ImgMap;
+    TZtPictureBox *ImgMap;
     QPushButton *BtnMapPicSave;
     QPushButton *BtnMapPicLaunch;
     QPushButton *BtnMapLaunch;
@@ -121,7 +122,7 @@ private:
     void localizePopups();
     void showLakeData();
     // Loads a default picture into an image; returns the resolved path when loaded.
-    QString loadPicture(QLabel *image, const QString &storedPath);
+    QString loadPicture(TZtPictureBox *image, const QString &storedPath);
     void reloadSurveys();
     void updateLakeCommands();
     void updateSurveyCommands();
@@ -131,6 +132,8 @@ private:
     void openLakeEdit(int accessMode);
     void openShoreEdit(int accessMode);
     void openSurveyEdit(int accessMode);
+    // The shore zone of the focused survey row or shore-zone group row (0 when none).
+    std::pair<int, QString> focusedShore() const;
     QAction *popupItem(QMenu *menu, const char *suffix) const;
 
     TFrmLakeMasterBrowserDataModule *m_dm;

@@ -161,6 +161,14 @@ void TFrmAABase::showEvent(QShowEvent *event)
     if (m_shown || event->spontaneous())
         return;
     m_shown = true;
+    // An MDI child is deactivated inside the one main window: that too clears the error line.
+    if (QMdiSubWindow *sub = mdiSubWindow())
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [](Qt::WindowStates before, Qt::WindowStates now) {
+                    if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
+                        if (TFrmMainForm *main = ZtMainForm())
+                            main->setErrorLine(QString());
+                });
     ZtApplyInterfacePrefs();
     placeWindow(centresVertically());
     FormLocalizeControls();

@@ -360,17 +360,20 @@ void TFrmAEditBase::readFields()
     }
 }
 
+QVariant TFrmAEditBase::fieldValue(const Field &f) const
+{
+    const QVariant v = controlValue(f.control);
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    // Checked and stored alike, memos too: " Carta IGM" cannot pass as new beside "Carta IGM".
+    const QString text = v.toString().trimmed();
+    return f.upperCase ? text.toUpper() : text;
+}
+
 void TFrmAEditBase::writeFields()
 {
-    for (const Field &f : m_fields) {
-        QVariant v = controlValue(f.control);
-        // Stored as checked: without surrounding blanks, so "Italia " cannot pass as new.
-        if (qobject_cast<QLineEdit *>(f.control))
-            v = v.toString().trimmed();
-        if (f.upperCase)
-            v = v.toString().toUpper();
-        TblEditMain->setValue(f.name, v);
-    }
+    for (const Field &f : m_fields)
+        TblEditMain->setValue(f.name, fieldValue(f));
 }
 
 void TFrmAEditBase::LoadRecord(const QString &caption)
@@ -441,7 +444,7 @@ void TFrmAEditBase::CheckField(int index)
         m_validator->report(vlError, vmRequiredField);
     } else if (!f.dupeSql.isEmpty() && !isEmptyValue(f.control)) {
         TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDupeCheck"), this, f.dupeSql);
-        q.setParam(f.dupeParam, controlValue(f.control).toString().trimmed().toUpper());
+        q.setParam(f.dupeParam, fieldValue(f).toString().toUpper());
         q.setParam(QStringLiteral("APk"), RecordId);
         for (auto it = f.dupeParams.constBegin(); it != f.dupeParams.constEnd(); ++it)
             q.setParam(it.key(), it.value());
@@ -524,40 +527,76 @@ bool TFrmAEditBase::SaveRecord(bool deleteRow)
     return true;
 }
 
+bool TFrmAEditBase::SaveChanges()
+{
+    if (!CheckAll() || !beforeSave() || !SaveRecord(false))
+        return false;
+    afterSaved();
+    return true;
+}
+
+void TFrmAEditBase::DiscardChanges()
+{
+    MarkCancelled();
+    afterDiscarded();
+}
+
 void TFrmAEditBase::BtnSaveClick()
 {
     if (!BtnSave->hasFocus())
         BtnSave->setFocus();
-    if (!CheckAll())
-        return;
     // A failed save keeps the window open with what the user typed.
-    if (SaveRecord(false))
+    if (SaveChanges())
         frameWindow()->close();
 }
 
 void TFrmAEditBase::BtnCancelClick()
 {
-    MarkCancelled();
+    // Nothing is given up before the close question is answered: its Cancel keeps the window as it is.
+    m_cancelRequested = true;
     frameWindow()->close();
+    m_cancelRequested = false;
+}
+
+QList<TFrmAEditBase::Reference> TFrmAEditBase::CountReferences()
+{
+    if (m_refSql.isEmpty())
+        return {};
+    TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDeleteCount"), this, m_refSql);
+    q.setParam(m_refParam, TblEditMain->value(m_refKeyField));
+    ZtDataQuery(dmOpen, ZtDataTableName(DataTableNo), q, rmDialogRaise);
+    const int count = ZtFieldToInt(q.value(q.fieldNames().value(0)));
+    ZtDataClose(q);
+    return {{m_refEntityCode, count}};
+}
+
+int TFrmAEditBase::TotalReferences(const QList<Reference> &references)
+{
+    int total = 0;
+    for (const Reference &r : references)
+        total += r.count;
+    return total;
+}
+
+QString TFrmAEditBase::ReferenceMessage(const QList<Reference> &references, const QString &closingCode)
+{
+    QStringList blocks;
+    for (const Reference &r : references)
+        blocks << ZtLocalizeControl(QStringLiteral("0013"), ZtLocalizeControl(r.entityCode)) +
+                      QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0014"), r.count);
+    blocks << ZtLocalizeControl(closingCode);
+    return blocks.join(QStringLiteral("\n\n"));
 }
 
 void TFrmAEditBase::BtnDeleteClick()
 {
-    if (!m_refSql.isEmpty()) {
-        TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDeleteCount"), this, m_refSql);
-        q.setParam(m_refParam, TblEditMain->value(m_refKeyField));
-        ZtDataQuery(dmOpen, ZtDataTableName(DataTableNo), q, rmDialogRaise);
-        const int count = ZtFieldToInt(q.value(q.fieldNames().value(0)));
-        ZtDataClose(q);
-        if (count >= 1) {
-            ZtMessageDlg(TZtMsgKind(m_refKind), {TZtMsgButton(m_refButton)},
-                         ZtLocalizeControl(QStringLiteral("0013"), ZtLocalizeControl(m_refEntityCode)) +
-                             QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0014"), count) +
-                             QStringLiteral("\n\n") + ZtLocalizeControl(QStringLiteral("0015")));
-            MarkCancelled();
-            frameWindow()->close();
-            return;
-        }
+    const QList<Reference> references = CountReferences();
+    if (TotalReferences(references) >= 1) {
+        ZtMessageDlg(TZtMsgKind(m_refKind), {TZtMsgButton(m_refButton)},
+                     ReferenceMessage(references, QStringLiteral("0015")));
+        MarkCancelled();
+        frameWindow()->close();
+        return;
     }
     const int answer =
         ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0011")));
@@ -572,16 +611,21 @@ void TFrmAEditBase::BtnDeleteClick()
 
 bool TFrmAEditBase::canClose()
 {
-    if (Failed || Saved || !Ready || !Changed || (RequestedMode != faNew && RequestedMode != faModify))
+    // A window whose loading failed never became ready. A failed save leaves the changes unsaved,
+    // so it does not silence the question.
+    if (Saved || !Ready || !Changed || (RequestedMode != faNew && RequestedMode != faModify)) {
+        if (m_cancelRequested)
+            DiscardChanges();
         return true;
+    }
     const int answer =
         ZtMessageDlg(mtConfirmation, {mbYes, mbNo, mbCancel}, ZtLocalizeControl(QStringLiteral("0010")));
     if (answer == mrNo) {
-        MarkCancelled();
+        DiscardChanges();
         return true;
     }
     if (answer == mrYes)
-        return CheckAll() && SaveRecord(false);
+        return SaveChanges();
     return false;
 }
 
@@ -637,8 +681,15 @@ bool TFrmAEditBase::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (m_validator->onEnterTest(control))
             CheckField(index);
-    } else if (!m_validator->onExitTest(control, QApplication::focusWidget())) {
-        CheckField(index);
+        return TFrmAABase::eventFilter(watched, event);
     }
+    // Focus that goes to another window (an MDI sibling, a list opened meanwhile) is not leaving the
+    // field: the check would pull the focus back and trap the user here, and would pass over a
+    // warning unseen. The mark stays; the check runs again on coming back.
+    QWidget *next = QApplication::focusWidget();
+    if (!next || !isAncestorOf(next))
+        return TFrmAABase::eventFilter(watched, event);
+    if (!m_validator->onExitTest(control, next))
+        CheckField(index);
     return TFrmAABase::eventFilter(watched, event);
 }

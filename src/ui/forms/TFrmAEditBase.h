@@ -53,8 +53,22 @@ public:
     void setUpperCase(int field);
     // Before a delete, `sql` counts the rows that refer to this record; its parameter `param`
     // takes the value of `keyField`. `entityCode` names the referring entity ("000W" Lake).
+    // Windows whose records are referred to from several tables override CountReferences instead.
     void setReferenceCheck(const QString &sql, const QString &param, const QString &keyField,
                            const QString &entityCode);
+
+    // Rows of one referring entity (UI text code of its name) that refer to this record.
+    struct Reference
+    {
+        QString entityCode;
+        int count = 0;
+    };
+    // The references that forbid deleting the record: by default the statement given to
+    // setReferenceCheck, with the key as stored. Errors are raised after the error dialog.
+    virtual QList<Reference> CountReferences();
+    // "Record Referenced By" with the count for each entity, then `closingCode`'s text.
+    static QString ReferenceMessage(const QList<Reference> &references, const QString &closingCode);
+    static int TotalReferences(const QList<Reference> &references);
     // How the reference warning is shown (kind and buttons).
     void setReferenceMessage(int kind, int button);
     // The header's entity title (UI text code).
@@ -68,6 +82,12 @@ public:
     bool CheckAll();
     // Saves (or with `deleteRow` in Delete mode deletes) in one transaction; false on failure.
     bool SaveRecord(bool deleteRow);
+    // The one save path of Save and of "Yes" at the close question: check-all, beforeSave,
+    // SaveRecord, afterSaved. True when saved; on false the window stays open.
+    bool SaveChanges();
+    // The one discard path of Cancel and of "No" at the close question: MarkCancelled, then
+    // afterDiscarded.
+    void DiscardChanges();
 
     virtual void MarkChanged();
     virtual void MarkCancelled();
@@ -107,13 +127,20 @@ protected:
     virtual void readFields();  // record -> controls
     virtual void writeFields(); // controls -> record
     virtual void afterLoad() {}
+    // After check-all passed, before the save: false keeps the window open without saving (the
+    // window has told the user why).
+    virtual bool beforeSave() { return true; }
+    // After a completed save (not a delete): what the saved values change in the running program.
+    virtual void afterSaved() {}
+    // After the user gave up the window's changes: undo what the window showed or applied meanwhile.
+    virtual void afterDiscarded() {}
     // Further findings for a field, reported to the validator after the standard ones.
     virtual void checkFieldExtra(int /*field*/) {}
     virtual QVariant controlValue(const QWidget *control) const;
     virtual void setControlValue(QWidget *control, const QVariant &value);
     virtual bool isEmptyValue(const QWidget *control) const;
 
-    virtual void BtnSaveClick();
+    void BtnSaveClick();
     void BtnCancelClick();
     void BtnDeleteClick();
 
@@ -129,6 +156,9 @@ private:
     void watchChanges(QWidget *control);
     int fieldOf(const QObject *control) const;
     bool checksRun() const;
+    // The value a field is checked and stored with: text without surrounding blanks, upper-cased
+    // where the field asks for it.
+    QVariant fieldValue(const Field &field) const;
 
     TValidator *m_validator;
     std::vector<Field> m_fields;
@@ -141,6 +171,7 @@ private:
     int m_refButton;
     QPointer<QWidget> m_initialFocus;
     bool m_settingsRestored = false;
+    bool m_cancelRequested = false;
 };
 
 // Record windows in the MDI area.

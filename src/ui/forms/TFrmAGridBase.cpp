@@ -163,6 +163,15 @@ TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback c
         g.removeAll(column);
         setGrouping(g);
     });
+    // Reads that fail while rows are shown, opened or searched go through the error dialog, after
+    // the paint or key handling that met them; Retry reads again.
+    connect(
+        m_model, &TZtGridModel::readFailure, this,
+        [this](const QString &message) {
+            if (ZtDbErrorDlg(readFailureText(), message))
+                refreshModel();
+        },
+        Qt::QueuedConnection);
     connect(GrdMain->header(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) {
                 if (!Ready)
@@ -472,19 +481,9 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
     SetGroupDisplay(m_designedGroupBox);
     SetAutoWidth(m_designedAutoWidth);
     // A failure shows the database error dialog; Retry reads again, Cancel gives up the window.
-    for (;;) {
-        try {
-            m_model->refresh();
-            break;
-        } catch (const EZtError &e) {
-            if (!ZtDbErrorDlg(QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) +
-                                  QStringLiteral(" Table"),
-                              e.message())) {
-                Failed = true;
-                ResultingMode = faFailed;
-                break;
-            }
-        }
+    if (!readModel()) {
+        Failed = true;
+        ResultingMode = faFailed;
     }
     if (Failed) {
         setWindowOpeningCancelled(true);
@@ -710,21 +709,58 @@ void TFrmAGridBase::applyFilterRow()
             criteria << TZtGridModel::criterionFromText(m_model->columns()[c].key, text);
     }
     m_model->setFilter(criteria);
+    // The saved filter is no longer what is shown, so choosing it again applies it again.
+    const bool blocked = CbxFilters->blockSignals(true);
+    CbxFilters->setCurrentIndex(-1);
+    CbxFilters->blockSignals(blocked);
     refreshModel();
     UpdateFormControls();
 }
 
+QString TFrmAGridBase::readFailureText() const
+{
+    return QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) + QStringLiteral(" Table");
+}
+
+bool TFrmAGridBase::readModel()
+{
+    // Retry in the error dialog reads again; Cancel leaves the grid empty.
+    for (;;) {
+        try {
+            m_model->refresh();
+            return true;
+        } catch (const EZtError &e) {
+            if (!ZtDbErrorDlg(readFailureText(), e.message()))
+                return false;
+        }
+    }
+}
+
 void TFrmAGridBase::refreshModel()
 {
-    try {
-        m_model->refresh();
-    } catch (const EZtError &e) {
-        ZtDbErrorDlg(QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) +
-                         QStringLiteral(" Table"),
-                     e.message());
-    }
+    // The focused record keeps the focus while it is still shown.
+    const QModelIndex current = GrdMain->currentIndex();
+    const QVariant key = focusedIsDataRow() ? m_model->keyOf(current) : QVariant();
+    const int column = current.isValid() ? current.column() : 0;
+    readModel();
     updateRecordCount();
-    goToFirstDataRow();
+    if (!focusKey(key, false, column))
+        goToFirstDataRow();
+}
+
+bool TFrmAGridBase::focusKey(const QVariant &key, bool nearest, int column)
+{
+    if (!key.isValid())
+        return false;
+    const QModelIndex found = m_model->indexOfKey(key, nearest);
+    if (!found.isValid())
+        return false;
+    for (QModelIndex p = found.parent(); p.isValid(); p = p.parent())
+        GrdMain->expand(p);
+    const QModelIndex target = m_model->index(found.row(), column, found.parent());
+    GrdMain->setCurrentIndex(target);
+    GrdMain->scrollTo(target);
+    return true;
 }
 
 void TFrmAGridBase::updateRecordCount()
@@ -826,12 +862,20 @@ void TFrmAGridBase::CustomizeColumns()
     QHeaderView *h = GrdMain->header();
     for (int visual = 0; visual < h->count(); ++visual) {
         const int logical = h->logicalIndex(visual);
-        auto *item = new QListWidgetItem(m_model->columns()[logical].caption, list);
+        // In a banded grid several bands hold columns of the same caption: name the band too.
+        QString caption = m_model->columns()[logical].caption;
+        if (m_bandHeader)
+            for (const TZtGridBand &band : m_bandHeader->bands())
+                if (band.columns.contains(m_model->columns()[logical].key) && !band.caption.isEmpty())
+                    caption = band.caption + QStringLiteral(" - ") + caption;
+        auto *item = new QListWidgetItem(caption, list);
         item->setData(Qt::UserRole, logical);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
         item->setCheckState(h->isSectionHidden(logical) ? Qt::Unchecked : Qt::Checked);
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(ZtLocalizeControl(QStringLiteral("000N")));
+    buttons->button(QDialogButtonBox::Cancel)->setText(ZtLocalizeControl(QStringLiteral("000O")));
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *layout = new QVBoxLayout(&dialog);
@@ -850,13 +894,8 @@ void TFrmAGridBase::RelocateRecord(int accessMode, int recordId)
 {
     refreshModel();
     if (accessMode == faNew || accessMode == faModify) {
-        const QModelIndex found = m_model->indexOfKey(recordId);
-        if (found.isValid()) {
-            for (QModelIndex p = found.parent(); p.isValid(); p = p.parent())
-                GrdMain->expand(p);
-            GrdMain->setCurrentIndex(found);
-            GrdMain->scrollTo(found);
-        }
+        // A record that no longer passes the filter leaves the focus on the row in its place.
+        focusKey(recordId, true, 0);
     } else if (accessMode == faDelete) {
         if (PnlGroupBy->isVisible())
             GrdMain->expandAll();
@@ -1000,6 +1039,17 @@ void TFrmAGridBase::FormLocalizeControls()
         if (auto *b = PnlNavigator->findChild<QToolButton *>(QLatin1String(name)))
             ZtSetHint(b, ZtLocalizeControl(codes.value(QLatin1String(name))));
     }
+}
+
+void TFrmAGridBase::keyPressEvent(QKeyEvent *event)
+{
+    // Close is the window's cancel button: Escape presses it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (BtnOptClose->isEnabled())
+            BtnOptClose->click();
+        return;
+    }
+    TFrmAABase::keyPressEvent(event);
 }
 
 bool TFrmAGridBase::eventFilter(QObject *watched, QEvent *event)

@@ -135,6 +135,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // Where setup windows put their command buttons (above Close).
     QLayout *optionButtonsLayout() const { return m_optionButtons; }
     bool gridReady() const { return Ready; }
@@ -150,7 +151,11 @@ private:
     void readSavedSettings();
     void StoreDesignedLayout();
     void applyFilterRow();
+    // Reads the rows again, keeping the focused record when it is still shown.
     void refreshModel();
+    bool readModel();
+    bool focusKey(const QVariant &key, bool nearest, int column);
+    QString readFailureText() const;
     void updateRecordCount();
     void setGrouping(const QList<int> &columns);
     void expandGroups();

@@ -22,7 +22,12 @@ TZtGridView::TZtGridView(QWidget *parent) : QTreeView(parent), m_header(new TZtF
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
     setRootIsDecorated(false);
+    // The grid sorts in SQL when the header's sort indicator changes, not through the view; turning
+    // the view's sorting off also makes the sections unclickable, so they are made clickable again.
     setSortingEnabled(false);
+    m_header->setSectionsClickable(true);
+    m_header->setSortIndicatorShown(true);
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);
     setAllColumnsShowFocus(true);
     setExpandsOnDoubleClick(true);
 }

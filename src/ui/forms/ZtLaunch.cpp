@@ -1,6 +1,7 @@
 #include "ui/forms/ZtLaunch.h"
 
 #include "ui/app/TFrmMainForm.h"
+#include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TFrmADialogBase.h"
 
 #include <QGuiApplication>
@@ -8,7 +9,7 @@
 #include <QMdiSubWindow>
 #include <memory>
 
-bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode)
+bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode, int accessMode)
 {
     TFrmMainForm *main = ZtMainForm();
     if (!main)
@@ -19,6 +20,10 @@ bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode)
         QMdiSubWindow *w = *it;
         const QString title = w->windowTitle().toUpper();
         if (matchMode == 0 ? title.contains(wanted) : title == wanted) {
+            // View and Modify of one record share their caption: the other mode gives way.
+            const auto *open = qobject_cast<const TFrmAABase *>(w->widget());
+            if (accessMode != 0 && open && open->RequestedMode != accessMode && w->close())
+                return false;
             if (w->isMinimized())
                 w->showNormal();
             main->mdiArea()->setActiveSubWindow(w);
@@ -52,9 +57,9 @@ TZtWaitCursor::~TZtWaitCursor()
 
 QPointer<TFrmAABase> ZtLaunchMdiChild(const QString &caption, const std::function<TFrmAABase *()> &create,
                                       const std::function<void(TFrmAABase *, const QString &)> &load,
-                                      bool waitCursor)
+                                      bool waitCursor, int accessMode)
 {
-    if (ZtOpenOrActivateByCaption(caption, 0))
+    if (ZtOpenOrActivateByCaption(caption, 0, accessMode))
         return nullptr;
     std::unique_ptr<TZtWaitCursor> hourglass(waitCursor ? new TZtWaitCursor : nullptr);
     QPointer<TFrmAABase> window = create();

@@ -124,7 +124,7 @@ QPointer<TFrmAABase> TFrmADictionaryEditBase::launch(int accessMode, const char 
 {
     return ZtLaunchEditWindow(accessMode == faNew ? ZtLocalizeControl(QLatin1String(newCaptionCode))
                                                   : ZtLocalizeControl(QLatin1String(editCaptionCode), key),
-                              create);
+                              accessMode, create);
 }
 
 QString TFrmADictionaryEditBase::tableCode() const

@@ -126,9 +126,11 @@ void TFrmALookupEditBase::buildCoded(bool bilingual)
         uniqueOn(addField(LblDescription, EdtDescription, QStringLiteral("Description"), true),
                  QStringLiteral("Description"));
     }
-    setReferenceCheck(QStringLiteral("SELECT COUNT(*) AS RecordCnt FROM Lake WHERE %1 = :ACode")
-                          .arg(QLatin1String(m_member.lakeField)),
-                      QStringLiteral("ACode"), QStringLiteral("Code"), QStringLiteral("000W"));
+    // Codes compare as uniqueness compares them: "it" in a lake refers to "IT".
+    setReferenceCheck(
+        QStringLiteral("SELECT COUNT(*) AS RecordCnt FROM Lake WHERE UCase( %1 ) = UCase( :ACode )")
+            .arg(QLatin1String(m_member.lakeField)),
+        QStringLiteral("ACode"), QStringLiteral("Code"), QStringLiteral("000W"));
     setReferenceMessage(mtError, mbOK);
 }
 
@@ -147,13 +149,29 @@ void TFrmALookupEditBase::buildSource()
     column->addWidget(LblDesc);
     column->addWidget(MmoDesc);
     uniqueOn(addField(LblDesc, MmoDesc, QStringLiteral("Source"), true), QStringLiteral("Source"));
-    // Lakes and shore zones both name sources: the base's one-statement check does not serve.
-    BtnDelete->disconnect(this);
-    connect(BtnDelete, &QPushButton::clicked, this, [this] { deleteSource(); });
+    setReferenceMessage(mtError, mbOK);
 }
 
-void TFrmALookupEditBase::deleteSource()
+bool TFrmALookupEditBase::beforeSave()
 {
+    // Lakes keep the code itself: a new code for a row they refer to would orphan them.
+    if (RequestedMode != faModify || !EdtCode)
+        return true;
+    const QString stored = ZtFieldToStr(editTable()->value(QStringLiteral("Code")));
+    if (stored.toUpper() == EdtCode->text().trimmed().toUpper())
+        return true;
+    const QList<Reference> references = CountReferences();
+    if (TotalReferences(references) < 1)
+        return true;
+    ZtMessageDlg(mtError, {mbOK}, ReferenceMessage(references, QStringLiteral("Q12A")));
+    return false;
+}
+
+QList<TFrmAEditBase::Reference> TFrmALookupEditBase::CountReferences()
+{
+    if (m_member.kind != lkSource)
+        return TFrmAEditBase::CountReferences();
+    // Lakes and shore zones both name sources.
     const QVariant key = editTable()->value(QStringLiteral("RecordID"));
     QStringList terms;
     QStringList params;
@@ -167,19 +185,7 @@ void TFrmALookupEditBase::deleteSource()
     const int shores = referenceCount(
         QStringLiteral("SELECT COUNT(*) AS RecordCnt FROM ShoreZone WHERE LatLon_SourceID = :AFormPk"),
         {QStringLiteral("AFormPk")}, key, DataTableNo);
-    if (lakes == 0 && shores == 0) {
-        BtnDeleteClick();
-        return;
-    }
-    auto referencedBy = [](const char *entity, int count) {
-        return ZtLocalizeControl(QStringLiteral("0013"), ZtLocalizeControl(QLatin1String(entity))) +
-               QLatin1Char('\n') + ZtLocalizeControl(QStringLiteral("0014"), count);
-    };
-    ZtMessageDlg(mtError, {mbOK},
-                 referencedBy("000W", lakes) + QStringLiteral("\n\n") + referencedBy("000X", shores) +
-                     QStringLiteral("\n\n") + ZtLocalizeControl(QStringLiteral("0015")));
-    MarkCancelled();
-    frameWindow()->close();
+    return {{QStringLiteral("000W"), lakes}, {QStringLiteral("000X"), shores}};
 }
 
 QString TFrmALookupEditBase::Caption(const TZtLookupMember &member, int accessMode, const QString &key)

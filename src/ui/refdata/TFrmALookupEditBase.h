@@ -48,18 +48,19 @@ protected:
                                              const QString &key, int recordId, TZtOpenerCallback callback,
                                              int value)
     {
-        return ZtLaunchEditWindow(Caption(member, accessMode, key), [&] {
+        return ZtLaunchEditWindow(Caption(member, accessMode, key), accessMode, [&] {
             return new Form(ZtActiveMdiChild(), accessMode, std::move(callback), recordId, value);
         });
     }
     void readFields() override;
+    QList<Reference> CountReferences() override;
+    // A code that lakes refer to is not changed.
+    bool beforeSave() override;
 
 private:
     void buildCoded(bool bilingual);
     void buildSource();
     void uniqueOn(int field, const QString &column);
-    // Data sources: the lakes and shore zones that name the source.
-    void deleteSource();
 
     const TZtLookupMember &m_member;
     QWidget *PnlCentre;

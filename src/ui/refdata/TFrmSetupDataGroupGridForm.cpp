@@ -18,8 +18,8 @@ TFrmSetupDataGroupGridForm::TFrmSetupDataGroupGridForm(QWidget *owner, TZtOpener
     // The group heading shows in the first column, so a shown column comes first.
     setGridSource(ZtDictionaryListView(QStringLiteral("DataIndicatorGroup"), dtDataGroup, codes),
                   QStringLiteral("RecordID"),
-                  {ZtCalcColumn(codes[1], ZtCalcDataGroup),
-                   ZtCalcColumn(codes[0], ZtCalcDataTable),
+                  {ZtCalcColumn(codes[1]),
+                   ZtCalcColumn(codes[0]),
                    {QStringLiteral("LabelENG")},
                    {QStringLiteral("LabelITA")},
                    {codes[0]},

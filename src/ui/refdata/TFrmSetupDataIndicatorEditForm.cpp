@@ -1,6 +1,7 @@
 #include "ui/refdata/TFrmSetupDataIndicatorEditForm.h"
 
 #include "core/data/ZtDataAccess.h"
+#include "core/data/ZtDataSet.h"
 #include "core/localization/ZtLocalize.h"
 #include "ui/forms/ZtLaunch.h"
 #include "ui/refdata/TZtMemo.h"
@@ -141,6 +142,15 @@ void TFrmSetupDataIndicatorEditForm::updateEnabling()
     const bool survey = tableCode() == QLatin1String("3");
     Eng.MmoHelp->setEnabled(survey);
     Ita.MmoHelp->setEnabled(survey);
+}
+
+void TFrmSetupDataIndicatorEditForm::writeFields()
+{
+    TFrmADictionaryEditBase::writeFields();
+    // Help texts belong to survey fields only: an indicator moved to another table drops them.
+    if (tableCode() != QLatin1String("3"))
+        for (const char *field : {"HelpENG", "HelpITA"})
+            TblEditMain->setValue(QLatin1String(field), QVariant());
 }
 
 void TFrmSetupDataIndicatorEditForm::FormLocalizeControls()

@@ -44,6 +44,7 @@ protected:
     void tableChanged() override;
     void groupChanged() override;
     void updateEnabling() override;
+    void writeFields() override;
 
 private:
     Language buildLanguage(QFrame *panel, QGridLayout *grid, const QString &suffix,

@@ -23,9 +23,9 @@ TFrmSetupDataIndicatorGridForm::TFrmSetupDataIndicatorGridForm(QWidget *owner, T
     setGridSource(
         ZtDictionaryListView(QStringLiteral("DataIndicator"), dtDataIndicator, {table, group, field}),
         QStringLiteral("RecordID"),
-        {ZtCalcColumn(field, ZtCalcDataField),
-         ZtCalcColumn(table, ZtCalcDataTable),
-         ZtCalcColumn(group, ZtCalcDataGroup),
+        {ZtCalcColumn(field),
+         ZtCalcColumn(table),
+         ZtCalcColumn(group),
          {QStringLiteral("RecordID"), QString(), false},
          {table},
          {group},

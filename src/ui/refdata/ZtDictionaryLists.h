@@ -12,10 +12,10 @@ QString ZtCalcDataGroup(const QString &groupCode);
 QString ZtCalcDataField(const QString &fieldCode);
 
 // The rows a dictionary list reads: the table with, for each code field, a column CALC_<field>
-// holding the same code, shown as its calculated text. Sorting, grouping and filtering on it work
-// on the code, whose order is that of the texts. The view lives on the main connection only.
-// Returns the view's name; a failure is shown and leaves the list unable to open.
+// holding the code's calculated text in the session language, computed in SQL so that filters,
+// incremental search, sorting and grouping work on the text shown. The view lives on the main
+// connection only. Returns the view's name; a failure is shown and leaves the list unable to open.
 QString ZtDictionaryListView(const QString &table, int dataTableNo, const QStringList &codeFields);
 
 // The column of a calculated text.
-TZtGridColumn ZtCalcColumn(const QString &codeField, QString (*text)(const QString &));
+TZtGridColumn ZtCalcColumn(const QString &codeField);

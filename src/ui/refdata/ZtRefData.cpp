@@ -122,7 +122,7 @@ void ZtRowsGrow(TZtGridView *grid)
 namespace {
 template <class Window>
 QPointer<TFrmAABase> launchNamed(const QString &caption, const std::function<Window *()> &create,
-                                 void (Window::*load)(const QString &))
+                                 void (Window::*load)(const QString &), int accessMode)
 {
     return ZtLaunchMdiChild(
         caption,
@@ -131,18 +131,18 @@ QPointer<TFrmAABase> launchNamed(const QString &caption, const std::function<Win
             w->setObjectName(QString::fromLatin1(w->metaObject()->className()).mid(1));
             return w;
         },
-        [load](TFrmAABase *w, const QString &c) { (static_cast<Window *>(w)->*load)(c); });
+        [load](TFrmAABase *w, const QString &c) { (static_cast<Window *>(w)->*load)(c); }, true, accessMode);
 }
 } // namespace
 
-QPointer<TFrmAABase> ZtLaunchEditWindow(const QString &caption,
+QPointer<TFrmAABase> ZtLaunchEditWindow(const QString &caption, int accessMode,
                                         const std::function<TFrmAEditBase *()> &create)
 {
-    return launchNamed(caption, create, &TFrmAEditBase::LoadRecord);
+    return launchNamed(caption, create, &TFrmAEditBase::LoadRecord, accessMode);
 }
 
 QPointer<TFrmAABase> ZtLaunchGridWindow(const QString &caption,
                                         const std::function<TFrmAGridBase *()> &create)
 {
-    return launchNamed(caption, create, &TFrmAGridBase::LoadGridForm);
+    return launchNamed(caption, create, &TFrmAGridBase::LoadGridForm, 0);
 }

@@ -34,8 +34,9 @@ void ZtRereadDictionary();
 void ZtRowsGrow(TZtGridView *grid);
 
 // Launchers of the reference windows: unless a window with the caption is open (it comes to the
-// front), the window is created, named after its class ("FrmLakeRegionEditForm"), loaded and shown.
-QPointer<TFrmAABase> ZtLaunchEditWindow(const QString &caption,
+// front; a record window open in another access mode is replaced), the window is created, named
+// after its class ("FrmLakeRegionEditForm"), loaded and shown.
+QPointer<TFrmAABase> ZtLaunchEditWindow(const QString &caption, int accessMode,
                                         const std::function<TFrmAEditBase *()> &create);
 QPointer<TFrmAABase> ZtLaunchGridWindow(const QString &caption,
                                         const std::function<TFrmAGridBase *()> &create);

@@ -171,19 +171,11 @@ void TFrmSystemPropertiesEditDialog::writeFields()
         TblEditMain->setValue(QStringLiteral("RecordID"), 1);
 }
 
-void TFrmSystemPropertiesEditDialog::BtnSaveClick()
+void TFrmSystemPropertiesEditDialog::afterSaved()
 {
-    if (!BtnSave->hasFocus())
-        BtnSave->setFocus();
-    if (!CheckAll())
-        return;
-    const QString code = controlValue(CbxDateOrder).toString();
-    if (SaveRecord(false)) {
-        ZtSetDateOrder(code);
-        if (TFrmMainForm *main = ZtMainForm())
-            main->WriteDateLine();
-    }
-    frameWindow()->close();
+    ZtSetDateOrder(controlValue(CbxDateOrder).toString());
+    if (TFrmMainForm *main = ZtMainForm())
+        main->WriteDateLine();
 }
 
 void TFrmSystemPropertiesEditDialog::showEvent(QShowEvent *event)

@@ -27,7 +27,7 @@ protected:
     void readFields() override;
     void writeFields() override;
     QVariant controlValue(const QWidget *control) const override;
-    void BtnSaveClick() override;
+    void afterSaved() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -259,27 +259,20 @@ void TFrmUserPreferencesEditDialog::restorePrevious()
     ZtApplyInterfacePrefs();
 }
 
-void TFrmUserPreferencesEditDialog::MarkCancelled()
+void TFrmUserPreferencesEditDialog::afterDiscarded()
 {
-    TFrmAEditBase::MarkCancelled();
-    if (Ready && !Saved)
+    if (Ready)
         restorePrevious();
 }
 
-void TFrmUserPreferencesEditDialog::BtnSaveClick()
+void TFrmUserPreferencesEditDialog::afterSaved()
 {
-    if (!BtnSave->hasFocus())
-        BtnSave->setFocus();
-    if (!CheckAll())
-        return;
-    const QString language = controlValue(CbxInterfaceLanguage).toString();
-    if (SaveRecord(false)) {
-        // The language is read at start-up only.
-        if (language != m_storedLanguage)
-            ZtMessageDlg(mtInformation, {mbOK}, ZtLocalizeControl(QStringLiteral("010V")));
-    }
-    // Saved or not, the dialog closes (a failed save has restored the previous preferences).
-    frameWindow()->close();
+    // The running program keeps exactly what was stored (written back at exit).
+    preview();
+    m_previous = ZtCurrentUser();
+    // The language is read at start-up only.
+    if (controlValue(CbxInterfaceLanguage).toString() != m_storedLanguage)
+        ZtMessageDlg(mtInformation, {mbOK}, ZtLocalizeControl(QStringLiteral("010V")));
 }
 
 void TFrmUserPreferencesEditDialog::resetFormPreferences()

@@ -19,7 +19,6 @@ public:
     TFrmUserPreferencesEditDialog(QWidget *owner, int recordId);
 
     void FormLocalizeControls() override;
-    void MarkCancelled() override;
     // Opens the dialog on the current user; true when it saved.
     static bool Launch();
 
@@ -42,7 +41,8 @@ protected:
     void checkFieldExtra(int field) override;
     bool isEmptyValue(const QWidget *control) const override;
     QVariant controlValue(const QWidget *control) const override;
-    void BtnSaveClick() override;
+    void afterSaved() override;
+    void afterDiscarded() override;
 
 private:
     void preview();

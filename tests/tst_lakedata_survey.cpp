@@ -1,0 +1,382 @@
+// The survey window in the running program on a fresh database: entering, checking, calculating
+// and saving a survey, in both validation modes and both languages.
+#include "tst_refdata_fixture.h"
+
+#include "core/app/ZtMessages.h"
+#include "core/app/ZtSession.h"
+#include "ui/forms/TValidator.h"
+#include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
+#include "ui/lakedata/TZtSurveySpin.h"
+#include "ui/sfi/TFrmCalcIFPResultViewForm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using TSurvey = TFrmLakeMasterSurveyEditForm;
+
+class TstSurveyWindow : public QObject
+{
+    Q_OBJECT
+
+    RefDataProgram p;
+    int m_lake = 0;
+    int m_shore = 0;
+
+    int lastId(const QString &table, const QString &key) const
+    {
+        return p.count(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, table));
+    }
+
+    // A survey row of the fixture shore zone; the values name columns and their values.
+    int addSurvey(int formNumber, const QString &date, const QVariantMap &values = {})
+    {
+        QStringList columns{QStringLiteral("LakeID"),     QStringLiteral("ShoreID"),
+                            QStringLiteral("FormNumber"), QStringLiteral("SurveyDate"),
+                            QStringLiteral("CreateID"),   QStringLiteral("ChangeID")};
+        QStringList literals{QString::number(m_lake),     QString::number(m_shore),
+                             QString::number(formNumber), QLatin1Char('\'') + date + QLatin1Char('\''),
+                             QStringLiteral("'ABC'"),     QStringLiteral("'ABC'")};
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+            columns << it.key();
+            literals << it.value().toString();
+        }
+        p.exec(QStringLiteral("INSERT INTO Survey (%1) VALUES (%2)")
+                   .arg(columns.join(QLatin1Char(',')), literals.join(QLatin1Char(','))));
+        return lastId(QStringLiteral("Survey"), QStringLiteral("SurveyID"));
+    }
+
+    TSurvey *open(int mode, int surveyId = 0, int formNumber = 0, const QDateTime &date = {})
+    {
+        TSurvey::Launch(mode, formNumber, QStringLiteral("North Bay"), m_lake, m_shore, surveyId,
+                        QStringLiteral("Lago Alto"), date, p.reported.function());
+        QCoreApplication::processEvents();
+        return p.window<TSurvey>();
+    }
+
+    // Leaves a field for the next one, as the user's Tab would.
+    static void leave(QWidget *from, QWidget *to)
+    {
+        from->setFocus();
+        to->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    QVariant stored(const QString &column, int id) const
+    {
+        return p.folder->value(
+            QStringLiteral("SELECT %1 FROM Survey WHERE SurveyID = %2").arg(column).arg(id));
+    }
+
+private slots:
+    void init()
+    {
+        p.start();
+        p.exec(QStringLiteral("INSERT INTO Lake (LakeName) VALUES ('Lago Alto')"));
+        m_lake = lastId(QStringLiteral("Lake"), QStringLiteral("LakeID"));
+        p.exec(
+            QStringLiteral("INSERT INTO ShoreZone (LakeID, ShoreName) VALUES (%1, 'North Bay')").arg(m_lake));
+        m_shore = lastId(QStringLiteral("ShoreZone"), QStringLiteral("ShoreID"));
+    }
+    void cleanup() { p.stop(); }
+
+    // A new survey typed and saved: the whole tree result of the saved values is stored, empty
+    // parameters as 0, the date as the day at midnight.
+    void newSurveyTypedAndSaved()
+    {
+        TSurvey *w = open(faNew);
+        QVERIFY(w);
+        QCOMPARE(w->frameWindow()->windowTitle(),
+                 QStringLiteral("Setup New Survey On Shore \"North Bay\" On Lake \"Lago Alto\""));
+        QCOMPARE(w->PnlHeader->text(), QStringLiteral(" New Lake Shore Survey"));
+        QCOMPARE(w->CbxLake->currentText(), QStringLiteral("Lago Alto"));
+        QCOMPARE(w->CbxShore->currentText(), QStringLiteral("North Bay"));
+        QVERIFY(!w->CbxLake->isEnabled() && !w->CbxShore->isEnabled());
+        QTRY_VERIFY(w->EdtFormNumber->hasFocus());
+        QCOMPARE(w->EdtFormNumber->text(), QString());
+        QTest::keyClicks(w->EdtFormNumber, QStringLiteral("12"));
+        w->setSurveyDate(QDate(2024, 5, 1));
+        QCOMPARE(w->GetSurveyID(), QStringLiteral("12:05/01/2024"));
+        w->EdtSurveyor->setText(QStringLiteral("  A. Rossi "));
+        w->spin(QStringLiteral("Artif"))->setValue(0.40);
+        w->spin(QStringLiteral("Inter"))->setValue(0.30);
+        w->spin(QStringLiteral("Eterv"))->setValue(0.20);
+        w->spin(QStringLiteral("Nigr"))->setValue(0.05);
+        w->spin(QStringLiteral("Ampie"))->setValue(3);
+        w->MmoNotes->setPlainText(QStringLiteral("Low water"));
+        QVERIFY(w->Changed);
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(p.reported.calls, 1);
+        QVERIFY2(p.answers->seen.isEmpty(), qPrintable(p.answers->seen.value(0).text));
+        QCOMPARE(p.reported.unit, fuLakeMasterSurveyEditForm);
+        QCOMPARE(p.reported.mode, int(faNew));
+        const int id = p.reported.recordId;
+        QCOMPARE(id, lastId(QStringLiteral("Survey"), QStringLiteral("SurveyID")));
+        QCOMPARE(p.values(QStringLiteral(
+                     "SELECT LakeID || '|' || ShoreID || '|' || FormNumber || '|' || SurveyDate || '|' || "
+                     "Surveyor || '|' || Ampie || '|' || Notes || '|' || CreateID FROM Survey")),
+                 QVariantList{QStringLiteral("%1|%2|12|2024-05-01T00:00:00.000|A. Rossi|3|Low water|SFI")
+                                  .arg(m_lake)
+                                  .arg(m_shore)});
+        // Leaf 22 (Nigr exactly 0.05 counts as above it): class 5, points 4.73.
+        QCOMPARE(
+            p.values(QStringLiteral("SELECT IFP || '|' || IFP_leaf || '|' || IFP_score || '|' || IFP_Pc1 || "
+                                    "'|' || IFP_Pc2 || '|' || IFP_Pc3 || '|' || IFP_Pc4 || '|' || IFP_Pc5 "
+                                    "FROM Survey")),
+            QVariantList{QStringLiteral("5|22|4.73|0.0|0.0|0.03|0.21|0.76")});
+        QCOMPARE(
+            p.count(QStringLiteral("SELECT COUNT(*) FROM Survey WHERE Arbo = 0 AND Co_va = 0 AND Val = 0 "
+                                   "AND Usete = 0 AND Concp = 0 AND Arbo IS NOT NULL")),
+            1);
+    }
+
+    // Each rule as the user meets it when leaving the field: a warning first or an error at once,
+    // the value shown as normalised, the focus held in the field.
+    void fieldChecks()
+    {
+        const struct
+        {
+            const char *name;
+            QVariantMap before; // set first, without leaving the fields
+            const char *column;
+            double value;
+            const char *message; // empty: passes
+            double shown;
+        } cases[] = {
+            {"fraction 0.35", {}, "Arbo", 0.35, "", 0.35},
+            {"fraction 0.33",
+             {},
+             "Artif",
+             0.33,
+             "\"Artificial Banks\" Percent May Not Be In Increments Smaller Than .05..",
+             0.33},
+            {"vegetation over 1",
+             {{"Arbo", 0.35}, {"Arbu", 0.35}},
+             "Cann",
+             0.35,
+             "\"Reed Beds (Helophytes)\" The sum of all the field in this section must not be grater than "
+             "1..",
+             0.35},
+            {"vegetation 0.30+0.30+0.40", {{"Arbo", 0.30}, {"Arbu", 0.30}}, "Cann", 0.40, "", 0.40},
+            {"vegetation exactly 1.00",
+             {{"Arbo", 0.0}, {"Arbu", 0.05}, {"Cann", 0.55}, {"Erbe", 0.30}},
+             "Nudo",
+             0.10,
+             "",
+             0.10},
+            {"continuity 0.5", {}, "Co_va", 0.5, "", 0.5},
+            {"continuity 0.7",
+             {},
+             "Co_va",
+             0.7,
+             "\"Trees and Shrubs\" Allowed Values Are 0 (Absent), 0.5 (Discontinuous) And 1 (Continuous)..",
+             0.7},
+            {"typology 0.7",
+             {},
+             "Tipol",
+             0.7,
+             "\"Type of Interruptions\" Allowed Values Are 0 (Uncultivated), 0.5 (Sparse Urban) And 1 "
+             "(Urbanized)..",
+             0.7},
+            {"typology 1", {}, "Tipol", 1.0, "", 1.0},
+            {"form number empty", {}, "FormNumber", 0, "\"Survey Form Number\" Is A Required Field..", 0},
+            {"form number 32767", {}, "FormNumber", 32767, "", 32767},
+        };
+        for (const char *mode : {"1", "2"}) {
+            ZtCurrentUser().ValWarnMode = QLatin1String(mode);
+            for (const auto &c : cases) {
+                const QByteArray what = QByteArray(c.name) + " in mode " + mode;
+                // The window closed last in error re-checks its field as it goes and leaves its
+                // message on the error line (edit base).
+                TValidator::clearErrorLine();
+                TSurvey *w = open(faNew);
+                w->EdtFormNumber->setValue(1); // the field that has the focus first
+                for (auto it = c.before.constBegin(); it != c.before.constEnd(); ++it)
+                    w->spin(it.key())->setValue(it.value().toDouble());
+                TZtSurveySpin *s = w->spin(QLatin1String(c.column));
+                s->setFocus();
+                s->setValue(c.value);
+                w->EdtSurveyor->setFocus();
+                QCoreApplication::processEvents();
+                const QString message = QString::fromUtf8(c.message);
+                QVERIFY2(p.errorLine() == message, what + ": " + p.errorLine().toUtf8());
+                const int level = message.isEmpty() ? vlNone : (*mode == '1' ? vlWarning : vlError);
+                QVERIFY2(TValidator::levelOfControl(s) == level, what);
+                QVERIFY2(s->value() == c.shown, what);
+                QVERIFY2(s->hasFocus() == (level != vlNone), what);
+                w->Saved = true;
+                w->frameWindow()->close();
+                QCoreApplication::processEvents();
+                QVERIFY2(p.windowCount() == 1, what); // the lake browser opened at start
+            }
+        }
+    }
+
+    // The same form number, lake, shore and day is refused, whatever time the other survey carries;
+    // that survey itself may be saved again.
+    void duplicateSurvey()
+    {
+        const int existing = addSurvey(12, QStringLiteral("2024-05-01 10:30:00"));
+        TSurvey *w = open(faNew);
+        w->EdtFormNumber->setValue(12);
+        w->setSurveyDate(QDate(2024, 5, 1));
+        leave(w->EdtSurveyDate, w->EdtSurveyor);
+        QCOMPARE(p.errorLine(),
+                 QStringLiteral("\"Survey Date\" Already Exists - MUST Be Unique When Combined With "
+                                "\"Survey Form Number\".."));
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey")), 1);
+        w->setSurveyDate(QDate(2024, 5, 2));
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey")), 2);
+
+        w = open(faModify, existing, 12, QDateTime(QDate(2024, 5, 1), QTime(10, 30)));
+        QCOMPARE(w->frameWindow()->windowTitle(),
+                 QStringLiteral(
+                     "Setup For Survey \"12:05/01/2024\" On Shore \"North Bay\" On Lake \"Lago Alto\""));
+        QCOMPARE(w->surveyDate(), QDate(2024, 5, 1));
+        w->EdtSurveyor->setText(QStringLiteral("B. Verdi"));
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(stored(QStringLiteral("Surveyor"), existing).toString(), QStringLiteral("B. Verdi"));
+        QCOMPARE(stored(QStringLiteral("SurveyDate"), existing).toString(),
+                 QStringLiteral("2024-05-01T00:00:00.000"));
+    }
+
+    // Calculate SFI uses the values on screen; New and Modify take the class into the SFI field, the
+    // record keeps its old result until Save stores the whole new one; View changes nothing.
+    void calculateSfi()
+    {
+        // Stored: all zero, leaf 14, class 1.
+        const int id = addSurvey(7, QStringLiteral("2024-06-01T00:00:00.000"),
+                                 {{QStringLiteral("IFP"), 1}, {QStringLiteral("IFP_leaf"), 14}});
+        TSurvey *w = open(faModify, id, 7, QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
+        QCOMPARE(w->EdtIFP->value(), 1.0);
+        w->spin(QStringLiteral("Artif"))->setValue(0.30);
+        w->spin(QStringLiteral("Inter"))->setValue(0.30);
+        w->spin(QStringLiteral("Eterv"))->setValue(0.25);
+        QTest::mouseClick(w->BtnCalcSFI1, Qt::LeftButton);
+        auto *view = p.window<TFrmCalcIFPResultViewForm>();
+        QVERIFY(view);
+        QCOMPARE(view->result().Leaf, 12);
+        QCOMPARE(w->EdtIFP->value(), 3.0);
+        QCOMPARE(stored(QStringLiteral("IFP"), id).toInt(), 1);
+
+        // Calculating again with the view open shows the changed values there.
+        w->spin(QStringLiteral("Eterv"))->setValue(0.20);
+        w->spin(QStringLiteral("Artif"))->setValue(0.40);
+        w->BtnCalcSFI2->click();
+        QCOMPARE(p.window<TFrmCalcIFPResultViewForm>(), view);
+        QCOMPARE(view->result().Leaf, 21);
+        QCOMPARE(w->EdtIFP->value(), 4.0);
+        QCOMPARE(p.windowCount(), 3); // with the lake browser opened at start
+
+        w->activateWindow();
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(p.reported.calls, 1);
+        QCOMPARE(
+            p.values(QStringLiteral("SELECT IFP || '|' || IFP_leaf || '|' || IFP_score || '|' || IFP_Pc5 "
+                                    "FROM Survey")),
+            QVariantList{QStringLiteral("4|21|4.14|0.32")});
+
+        // View: the view opens, the field stays.
+        w = open(faView, id, 7, QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
+        QVERIFY(w->BtnCalcSFI1->isEnabled() && w->BtnCalcSFI2->isEnabled());
+        w->spin(QStringLiteral("Artif"))->setValue(0.0); // read-only: only a program can do this
+        w->BtnCalcSFI1->click();
+        QCOMPARE(p.window<TFrmCalcIFPResultViewForm>()->result().Leaf, 15);
+        QCOMPARE(w->EdtIFP->value(), 4.0);
+        QVERIFY(!w->Changed);
+    }
+
+    // Delete mode cannot calculate from the button column.
+    void deleteModeDisablesCalculation()
+    {
+        const int id = addSurvey(3, QStringLiteral("2024-06-02T00:00:00.000"));
+        TSurvey *w = open(faDelete, id, 3, QDateTime(QDate(2024, 6, 2), QTime(0, 0)));
+        QVERIFY(!w->BtnCalcSFI2->isEnabled());
+        QVERIFY(!w->BtnCalcSFI1->isEnabled());
+        QVERIFY(!w->spin(QStringLiteral("Arbo"))->isEnabled());
+    }
+
+    // A new survey whose shore zone was deleted meanwhile is not saved; the window stays open with
+    // what was typed.
+    void deletedShoreZoneKeepsTheWindowOpen()
+    {
+        TSurvey *w = open(faNew);
+        w->EdtFormNumber->setValue(5);
+        w->setSurveyDate(QDate(2024, 7, 1));
+        w->spin(QStringLiteral("Arbo"))->setValue(0.5);
+        p.exec(QStringLiteral("DELETE FROM ShoreZone"));
+        p.answers->answers << ModalAnswers::result(mrCancel);
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(int(p.answers->seen.size()), 1);
+        QCOMPARE(p.answers->seen.first().text,
+                 QStringLiteral("The Shore Zone Of This Survey No Longer Exists - Another User Deleted It.\n"
+                                "Unable To Complete Save Operation."));
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey")), 0);
+        QCOMPARE(p.window<TSurvey>(), w);
+        QCOMPARE(w->spin(QStringLiteral("Arbo"))->value(), 0.5);
+        QCOMPARE(p.reported.calls, 0);
+    }
+
+    // Steps stay on the grid of 0.05 (0.1 with Page Up/Down); the wheel scrolls the form one step.
+    void stepsAndScrolling()
+    {
+        TSurvey *w = open(faNew);
+        TZtSurveySpin *s = w->spin(QStringLiteral("Erbe"));
+        s->setFocus();
+        s->setValue(0.33);
+        QTest::keyClick(s, Qt::Key_Up);
+        QCOMPARE(s->value(), 0.35);
+        QTest::keyClick(s, Qt::Key_PageUp);
+        QCOMPARE(s->value(), 0.45);
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(s, Qt::Key_Up);
+        QCOMPARE(s->value(), 1.0);
+        QTest::keyClick(s, Qt::Key_PageDown);
+        QCOMPARE(s->value(), 0.9);
+        TZtSurveySpin *t = w->spin(QStringLiteral("Tipol"));
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Up);
+        QCOMPARE(t->value(), 0.5);
+
+        QScrollBar *bar = w->ScrlBoxMain->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(0);
+        QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -360), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w->ScrlBoxMain->viewport(), &down);
+        QCOMPARE(bar->value(), bar->singleStep());
+    }
+
+    // Every text of the window in Italian; screen readers hear each editor by its label and help.
+    void italianAndAccessible()
+    {
+        ZtCurrentUser().Language = QStringLiteral("2");
+        TSurvey *w = open(faNew);
+        QCOMPARE(w->frameWindow()->windowTitle(),
+                 QStringLiteral(
+                     "Nuova rilevazione sulla fascia perilacuale \"North Bay\" del lago \"Lago Alto\""));
+        QCOMPARE(w->PnlHeader->text(), QStringLiteral(" Nuovo Rilevazione"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LblArbo"))->text(),
+                 QStringLiteral("Vegetazione arborea"));
+        QCOMPARE(w->BtnCalcSFI1->text(), QStringLiteral("Calcola &IFP..."));
+        TZtSurveySpin *arbo = w->spin(QStringLiteral("Arbo"));
+        QCOMPARE(arbo->accessibleName(), QStringLiteral("Vegetazione arborea"));
+        QVERIFY(arbo->accessibleDescription().startsWith(QStringLiteral("Frazione della lunghezza")));
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("EdtArboUnit"))->accessibleName(),
+                 QStringLiteral("Vegetazione arborea, unità di misura"));
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("EdtArboUnit"))->text(),
+                 QStringLiteral("frazione 0–1"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LblGroup040100"))->text(),
+                 QStringLiteral("Dati ecologici – Tipologia della vegetazione perilacuale"));
+        saveScreenshot(w->frameWindow(), QStringLiteral("survey-it-top.png"));
+    }
+};
+
+QTEST_MAIN(TstSurveyWindow)
+#include "tst_lakedata_survey.moc"
