@@ -12,6 +12,7 @@
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TFrmAABase.h"
+#include "ui/forms/TFrmStandardDbErrorDialog.h"
 #include "ui/forms/TFrmStandardMessageDialog.h"
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -329,6 +331,31 @@ private slots:
         action(QStringLiteral("ItmEditPaste"))->trigger();
         QCOMPARE(edit->text(), QStringLiteral("Lago di GardaLago di Garda"));
         w->close();
+    }
+
+    // A dialog's hints leave the status line with the dialog.
+    void statusLineAfterDialogs()
+    {
+        start();
+        QLabel *status = m_main->findChild<QLabel *>(QStringLiteral("PnlStatusLine"));
+        QStringList during;
+        auto focusAll = [&during, status](TFrmAABase *dlg) {
+            for (const char *name : {"BtnClose", "BtnRetry"})
+                if (auto *b = dlg->findChild<QPushButton *>(QLatin1String(name))) {
+                    b->setFocus();
+                    QCoreApplication::processEvents();
+                }
+            during << status->text();
+            dlg->close();
+        };
+        m_answers->answers << focusAll << focusAll;
+        action(QStringLiteral("ItmHelpAbout"))->trigger();
+        const QString afterAbout = status->text();
+        TFrmStandardDbErrorDialog::Show(QStringLiteral("a"), QStringLiteral("b"));
+        const QString afterError = status->text();
+        QCOMPARE(during, (QStringList{"Close And Exit", "Retry Operation Causing Error"}));
+        QCOMPARE(afterAbout, QString());
+        QCOMPARE(afterError, QString());
     }
 
     // An error escaping an event handler is shown in the message dialog and the program goes on.

@@ -8,6 +8,7 @@
 #include "ui/forms/TFrmStandardDbErrorDialog.h"
 #include "ui/forms/TFrmStandardMessageDialog.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -159,6 +160,58 @@ private slots:
         QVERIFY(!TFrmStandardDbErrorDialog::Show(QStringLiteral("a"), QStringLiteral("b")));
         QVERIFY(TFrmStandardDbErrorDialog::Show(QStringLiteral("a"), QStringLiteral("b")));
         QVERIFY(TFrmStandardDbErrorDialog::Show(QStringLiteral("a"), QStringLiteral("b")));
+    }
+
+    // Stored values reach messages: markup in them is shown as typed, never interpreted (what a
+    // screen reader reads of a label is its shown text).
+    void messagesArePlainText_data()
+    {
+        QTest::addColumn<bool>("errorDialog");
+        QTest::newRow("message dialog") << false;
+        QTest::newRow("database error dialog") << true;
+    }
+
+    void messagesArePlainText()
+    {
+        QFETCH(bool, errorDialog);
+        const QString text = QStringLiteral("<h1>Lake</h1> & <b>Garda</b>");
+        TFrmStandardMessageDialog message(nullptr);
+        TFrmStandardDbErrorDialog error(nullptr);
+        QLabel *label = nullptr;
+        if (errorDialog) {
+            error.Fill(text, QStringLiteral("b"));
+            label = error.LblErrorMessage;
+        } else {
+            message.Build(text, mtError, {mbOK});
+            label = messageLabel(&message);
+        }
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(shown);
+        QCOMPARE(shown->text(QAccessible::Name), text);
+    }
+
+    // Modal windows reach screen readers as dialogs named by their caption.
+    void dialogsAreDialogsToScreenReaders()
+    {
+        ZtCurrentUser().Language = QStringLiteral("1");
+        ZtSystem().ApplicationTitle = QStringLiteral("Quorvel");
+        QList<std::pair<QAccessible::Role, QString>> seen;
+        ModalAnswers answers;
+        auto look = [&seen](TFrmAABase *dlg) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(dlg);
+            seen << std::pair{a ? a->role() : QAccessible::NoRole,
+                              a ? a->text(QAccessible::Name) : QString()};
+            dlg->close();
+        };
+        answers.answers << look << look << look;
+        TFrmStandardMessageDialog::Message(QStringLiteral("Lake"), mtWarning, {mbOK});
+        TFrmStandardDbErrorDialog::Show(QStringLiteral("a"), QStringLiteral("b"));
+        TFrmAABase::setWindowOpeningCancelled(false);
+        TFrmHelpAboutViewDialog::Launch(nullptr);
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[0], (std::pair{QAccessible::Dialog, QStringLiteral("Quorvel - Warning")}));
+        QCOMPARE(seen[1], (std::pair{QAccessible::Dialog, QStringLiteral("Quorvel Database Error")}));
+        QCOMPARE(seen[2], (std::pair{QAccessible::Dialog, QStringLiteral("About Quorvel")}));
     }
 
     void about()

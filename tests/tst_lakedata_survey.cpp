@@ -353,6 +353,42 @@ private slots:
         QCOMPARE(bar->value(), bar->singleStep());
     }
 
+    // Pictures of the window in both languages: the top with a value refused, the bottom with the
+    // SFI class, the notes and the photographs (QUORVEL_SCREENSHOTS).
+    void screenshots()
+    {
+        const int id = addSurvey(12, QStringLiteral("2024-05-01T00:00:00.000"),
+                                 {{QStringLiteral("Artif"), 0.40},
+                                  {QStringLiteral("Inter"), 0.30},
+                                  {QStringLiteral("Eterv"), 0.20},
+                                  {QStringLiteral("Nigr"), 0.05},
+                                  {QStringLiteral("IFP"), 5},
+                                  {QStringLiteral("Notes"), QStringLiteral("'Low water'")}});
+        p.main->resize(1280, 960);
+        for (const char *language : {"1", "2"}) {
+            ZtCurrentUser().Language = QLatin1String(language);
+            const QString suffix = QLatin1String(*language == '1' ? "en" : "it");
+            TSurvey *w = open(faModify, id, 12, QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+            w->frameWindow()->showMaximized();
+            QCoreApplication::processEvents();
+            TZtSurveySpin *arbu = w->spin(QStringLiteral("Arbu"));
+            arbu->setFocus();
+            arbu->setValue(0.33);
+            w->spin(QStringLiteral("Cann"))->setFocus();
+            QCoreApplication::processEvents();
+            QVERIFY(!p.errorLine().isEmpty());
+            w->ScrlBoxMain->verticalScrollBar()->setValue(0);
+            QTest::qWait(20);
+            saveScreenshot(p.main.get(), QStringLiteral("survey-%1-top.png").arg(suffix));
+            w->ScrlBoxMain->verticalScrollBar()->setValue(w->ScrlBoxMain->verticalScrollBar()->maximum());
+            QTest::qWait(20);
+            saveScreenshot(p.main.get(), QStringLiteral("survey-%1-bottom.png").arg(suffix));
+            w->Saved = true;
+            w->frameWindow()->close();
+            QCoreApplication::processEvents();
+        }
+    }
+
     // Every text of the window in Italian; screen readers hear each editor by its label and help.
     void italianAndAccessible()
     {
@@ -374,7 +410,6 @@ private slots:
                  QStringLiteral("frazione 0–1"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LblGroup040100"))->text(),
                  QStringLiteral("Dati ecologici – Tipologia della vegetazione perilacuale"));
-        saveScreenshot(w->frameWindow(), QStringLiteral("survey-it-top.png"));
     }
 };
 

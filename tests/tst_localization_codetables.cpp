@@ -15,7 +15,7 @@ class TstCodeTables : public QObject
     Q_OBJECT
 
     static void setLanguage(const QString &language) { ZtCurrentUser().Language = language; }
-    // Rows of a table without the texts added in the issue blocks (codes "Q" or "R" and two
+    // Rows of a table without the texts added in blocks (codes "Q" or "R" and two
     // digits), so that adding texts does not change the designed counts.
     static int designedRows(TZtCode table)
     {

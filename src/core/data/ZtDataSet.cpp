@@ -399,7 +399,7 @@ std::vector<TZtDataSet::Row> TZtTable::readRows(const QString &where, const QVar
     sql += QStringLiteral(" ORDER BY ") + orderBy(descending);
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    QSqlQuery q = execBound(sql, values);
+    QSqlQuery &q = execBound(sql, values);
     std::vector<Row> rows;
     while (q.next()) {
         Row row(m_fields.size());
@@ -407,8 +407,10 @@ std::vector<TZtDataSet::Row> TZtTable::readRows(const QString &where, const QVar
             row[i] = q.value(i);
         rows.push_back(std::move(row));
     }
-    if (q.lastError().isValid())
-        fail(q.lastError().text());
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid())
+        fail(error.text());
     return rows;
 }
 
@@ -481,8 +483,10 @@ bool TZtTable::refreshRecord()
 int TZtTable::recordCount() const
 {
     requireActive();
-    QSqlQuery q = execBound(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ZtSqlQuoted(m_tableName)), {});
-    return q.next() ? q.value(0).toInt() : 0;
+    QSqlQuery &q = execBound(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ZtSqlQuoted(m_tableName)), {});
+    const int count = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return count;
 }
 
 bool TZtTable::isEmpty() const
@@ -491,8 +495,10 @@ bool TZtTable::isEmpty() const
         return false;
     if (!active())
         return true;
-    QSqlQuery q = execBound(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(ZtSqlQuoted(m_tableName)), {});
-    return !q.next();
+    QSqlQuery &q = execBound(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(ZtSqlQuoted(m_tableName)), {});
+    const bool empty = !q.next();
+    q.finish();
+    return empty;
 }
 
 int TZtTable::recNo() const
@@ -504,11 +510,12 @@ int TZtTable::recNo() const
     // Counted, not held: the rows before the current one.
     int before = 0;
     for (const Clause &c : branches(orderValues(m_rows[m_current]), false)) {
-        QSqlQuery q =
+        QSqlQuery &q =
             execBound(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ZtSqlQuoted(m_tableName), c.sql),
                       c.values);
         if (q.next())
             before += q.value(0).toInt();
+        q.finish();
     }
     return before;
 }
@@ -598,17 +605,33 @@ void TZtTable::prior()
     m_eof = false;
 }
 
-QSqlQuery TZtTable::execBound(const QString &sql, const QVariantList &values) const
+QSqlQuery &TZtTable::execBound(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(m_connection->database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        fail(q.lastError().text());
-    return q;
+    // The same few statements run again and again (a seek, the next page): each is prepared once
+    // while the table is open. One that fails is prepared anew once, as the connection may have
+    // been opened again since.
+    for (int attempt = 0;; ++attempt) {
+        auto it = m_statements.find(sql);
+        const bool cached = it != m_statements.end();
+        if (!cached) {
+            if (m_statements.size() >= 64)
+                m_statements.clear();
+            auto q = std::make_shared<QSqlQuery>(m_connection->database());
+            q->setForwardOnly(true);
+            if (!q->prepare(sql))
+                fail(q->lastError().text());
+            it = m_statements.insert(sql, q);
+        }
+        QSqlQuery &q = **it;
+        for (int i = 0; i < int(values.size()); ++i)
+            q.bindValue(i, values[i]);
+        if (q.exec())
+            return q;
+        const QString message = q.lastError().text();
+        m_statements.erase(it);
+        if (!cached || attempt > 0)
+            fail(message);
+    }
 }
 
 TZtTable::Clause TZtTable::unchangedSince(const Row &loaded, bool forDelete) const
@@ -661,8 +684,10 @@ void TZtTable::edit()
                       .arg(ZtSqlQuoted(m_tableName), ZtSqlQuoted(m_keyField));
     if (!check.sql.isEmpty())
         sql += QStringLiteral(" AND ") + check.sql;
-    QSqlQuery q = execBound(sql, QVariantList{key} + check.values);
-    if (q.numRowsAffected() == 0) {
+    QSqlQuery &q = execBound(sql, QVariantList{key} + check.values);
+    const int affected = q.numRowsAffected();
+    q.finish();
+    if (affected == 0) {
         m_modified.clear();
         failConflict(key);
     }
@@ -709,8 +734,9 @@ void TZtTable::post()
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(ZtSqlQuoted(m_tableName), names.join(QStringLiteral(", ")),
                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        QSqlQuery q = execBound(sql, values);
+        QSqlQuery &q = execBound(sql, values);
         key = m_modified[keyPos] ? m_buffer[keyPos] : QVariant(q.lastInsertId().toLongLong());
+        q.finish();
     } else {
         const Row &loaded = m_rows[m_current];
         key = loaded[keyPos];
@@ -724,8 +750,10 @@ void TZtTable::post()
                     .arg(ZtSqlQuoted(m_tableName), sets.join(QStringLiteral(", ")), ZtSqlQuoted(m_keyField));
             if (!check.sql.isEmpty())
                 sql += QStringLiteral(" AND ") + check.sql;
-            QSqlQuery q = execBound(sql, values + QVariantList{key} + check.values);
-            if (q.numRowsAffected() == 0)
+            QSqlQuery &q = execBound(sql, values + QVariantList{key} + check.values);
+            const int affected = q.numRowsAffected();
+            q.finish();
+            if (affected == 0)
                 failConflict(key);
         }
         if (m_modified[keyPos])
@@ -747,6 +775,12 @@ void TZtTable::cancel()
     TZtDataSet::cancel();
 }
 
+void TZtTable::close()
+{
+    m_statements.clear();
+    TZtDataSet::close();
+}
+
 void TZtTable::deleteRecord()
 {
     requireActive();
@@ -763,8 +797,10 @@ void TZtTable::deleteRecord()
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(ZtSqlQuoted(m_tableName), ZtSqlQuoted(m_keyField));
     if (!check.sql.isEmpty())
         sql += QStringLiteral(" AND ") + check.sql;
-    QSqlQuery q = execBound(sql, QVariantList{key} + check.values);
-    if (q.numRowsAffected() == 0)
+    QSqlQuery &q = execBound(sql, QVariantList{key} + check.values);
+    const int affected = q.numRowsAffected();
+    q.finish();
+    if (affected == 0)
         failConflict(key);
     m_state = dsBrowse;
     m_buffer.clear();

@@ -129,6 +129,7 @@ public:
     void last() override;
     bool locate(const QString &field, const QVariant &value) override;
 
+    void close() override;
     void edit() override;
     void append() override;
     void insert() override;
@@ -164,7 +165,8 @@ private:
     // The check that the row still holds what was read, for an UPDATE or DELETE of it.
     Clause unchangedSince(const Row &loaded, bool forDelete) const;
     [[noreturn]] void failConflict(const QVariant &key) const;
-    QSqlQuery execBound(const QString &sql, const QVariantList &values) const;
+    // Runs a statement, prepared once while the table is open; the caller finishes it.
+    QSqlQuery &execBound(const QString &sql, const QVariantList &values) const;
 
     QString m_tableName;
     QString m_indexName;
@@ -179,6 +181,7 @@ private:
     QHash<QString, int> m_sizes; // upper-cased field -> declared text size
     bool m_atStart = true;       // the held rows begin with the table's first row
     bool m_atEnd = true;         // the held rows end with the table's last row
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_statements; // prepared while open, by their text
 };
 
 // A statement with named parameters (":AName"). Opening reads its rows; execSql runs it.

@@ -656,6 +656,10 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
      "La rilevazione non esiste più: il suo IFP non è stato salvato. Le rilevazioni vengono rilette."},
     // -- end of Q17x --
     // Added texts: reports (codes Q18x).
+    {"Q18A", "File Name Must Be Selected When \"Save Results\" Is Checked!",
+     "Il nome del file deve essere scelto quando \"Salva risultati\" è selezionato!"},
+    {"Q18B", "Frame Not Assigned in LakeReports_Run!", "Pannello dei risultati non assegnato in LakeReports_Run!"},
+    {"Q18C", "Excel Files", "File di Excel"},
     // -- end of Q18x --
     // Added texts: map (codes Q19x).
     // -- end of Q19x --

@@ -138,6 +138,7 @@ void TFrmMainForm::buildStatusArea(QWidget *host)
     topLayout->setContentsMargins(0, 0, 0, 0);
     PnlErrorLine = new QLabel(top);
     PnlErrorLine->setObjectName(QStringLiteral("PnlErrorLine"));
+    PnlErrorLine->setTextFormat(Qt::PlainText);
     PnlErrorLine->setFont(bold);
     PnlDateLine = new QLabel(top);
     PnlDateLine->setObjectName(QStringLiteral("PnlDateLine"));
@@ -153,6 +154,7 @@ void TFrmMainForm::buildStatusArea(QWidget *host)
     bottomLayout->setContentsMargins(0, 0, 0, 0);
     PnlStatusLine = new QLabel(bottom);
     PnlStatusLine->setObjectName(QStringLiteral("PnlStatusLine"));
+    PnlStatusLine->setTextFormat(Qt::PlainText);
     PnlStatusLine->setFont(bold);
     ZtSetHint(PnlStatusLine, QStringLiteral("Status && Hint Message Line"));
     PnlUserLine = new QLabel(bottom);
@@ -479,14 +481,19 @@ bool TFrmMainForm::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+void TFrmMainForm::ShowFocusHint()
+{
+    const QWidget *now = QApplication::focusWidget();
+    PnlStatusLine->setText(now ? ZtLongHint(ZtHint(now).isEmpty() ? now->toolTip() : ZtHint(now))
+                               : QString());
+}
+
 void TFrmMainForm::installHandlers()
 {
     // Focus: the status line shows the long part of the focused control's hint.
     disconnect(m_focusConnection); // installed again after a backup
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now)
-            PnlStatusLine->setText(ZtLongHint(ZtHint(now).isEmpty() ? now->toolTip() : ZtHint(now)));
-    });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *) { ShowFocusHint(); });
     ZtSetMessageHandler([](TZtMsgKind kind, const QList<TZtMsgButton> &buttons, const QString &text) {
         return TFrmStandardMessageDialog::Message(text, kind, buttons);
     });

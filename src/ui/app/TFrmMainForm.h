@@ -36,6 +36,8 @@ public:
     // The error line in the given colours (none: the normal colours).
     void setErrorLine(const QString &text, const QColor &background = {}, const QColor &textColour = {});
     QString errorLine() const;
+    // The status line: the long hint of the focused control, empty when none has the focus.
+    void ShowFocusHint();
     // Writes the system date in the date order's format with names and a two-digit year.
     void WriteDateLine();
     // Frame caption and every menu item in the session language.

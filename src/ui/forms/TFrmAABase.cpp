@@ -8,6 +8,7 @@
 
 #include "core/app/ZtMessages.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -26,6 +27,31 @@ TFrmAABase::ModalHook &modalHook()
     return hook;
 }
 
+// Screen readers meet a window of its own (every modal window) as a dialog named by its caption,
+// not as a plain pane.
+class TZtWindowAccessible : public QAccessibleWidget
+{
+public:
+    explicit TZtWindowAccessible(QWidget *window) : QAccessibleWidget(window) {}
+    QAccessible::Role role() const override
+    {
+        return widget()->isWindow() ? QAccessible::Dialog : QAccessibleWidget::role();
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->isWindow())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *windowAccessible(const QString &, QObject *object)
+{
+    if (auto *w = qobject_cast<TFrmAABase *>(object))
+        return new TZtWindowAccessible(w);
+    return nullptr;
+}
+
 QList<QPointer<TFrmAABase>> &registry()
 {
     static QList<QPointer<TFrmAABase>> all;
@@ -39,6 +65,11 @@ TFrmAABase::TFrmAABase(QWidget *owner, int accessMode, TZtOpenerCallback callbac
       ResultingMode(accessMode), RecordId(recordId), Value(value), ParentKey(parentKey), m_owner(owner)
 {
     g_openingCancelled = false;
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(677, 388);
     setWindowIcon(QApplication::windowIcon());
@@ -275,6 +306,9 @@ int TFrmAABase::ShowModal()
     // Ending a modal run closes the window, whichever way it ended.
     g_openingCancelled = true;
     hide();
+    // The status line keeps no hint of the dialog's controls.
+    if (TFrmMainForm *main = ZtMainForm())
+        main->ShowFocusHint();
     return m_modalResult;
 }
 

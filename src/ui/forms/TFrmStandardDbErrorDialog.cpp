@@ -57,6 +57,8 @@ TFrmStandardDbErrorDialog::TFrmStandardDbErrorDialog(QWidget *owner)
     LblErrorMessage->setObjectName(QStringLiteral("LblErrorMessage"));
     LblErrorMessage->setAlignment(Qt::AlignCenter);
     LblErrorMessage->setWordWrap(true);
+    // Stored values reach messages: "<h1>Lake</h1>" is shown as typed.
+    LblErrorMessage->setTextFormat(Qt::PlainText);
     LblErrorMessage->setFont(ZtArial(13, true));
     upperLayout->addWidget(LblErrorMessage, 1);
     auto *buttons = new QHBoxLayout;

@@ -126,6 +126,8 @@ TFrmStandardMessageDialog::TFrmStandardMessageDialog(QWidget *owner)
     LblMessage->setObjectName(QStringLiteral("LblMessage"));
     LblMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LblMessage->setWordWrap(true);
+    // Stored values reach messages: "<h1>Lake</h1>" is shown as typed.
+    LblMessage->setTextFormat(Qt::PlainText);
     LblMessage->setFont(ZtArial(13, true));
 }
 

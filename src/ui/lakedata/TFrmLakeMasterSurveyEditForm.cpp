@@ -105,7 +105,9 @@ TFrmLakeMasterSurveyEditForm::TFrmLakeMasterSurveyEditForm(QWidget *owner, int a
 
     BtnCalcSFI2 = new QPushButton(PnlButtons);
     BtnCalcSFI2->setObjectName(QStringLiteral("BtnCalcSFI2"));
-    BtnCalcSFI2->setGeometry(3, 80, 83, 27);
+    // The button column is widened for the calculate button's caption.
+    PnlButtons->setFixedWidth(108);
+    BtnCalcSFI2->setGeometry(4, 80, 100, 27);
     connect(BtnCalcSFI1, &QPushButton::clicked, this, [this] { CalculateSFI(); });
     connect(BtnCalcSFI2, &QPushButton::clicked, this, [this] { CalculateSFI(); });
     // Calculating does not leave the field being edited.
@@ -138,6 +140,10 @@ QWidget *TFrmLakeMasterSurveyEditForm::buildGroup(QWidget *parent, const QString
     grid->setContentsMargins(4, 0, 4, 0);
     grid->setHorizontalSpacing(6);
     grid->setColumnStretch(3, 1);
+    // The same columns in every group, whether or not a group's fields have units.
+    grid->setColumnMinimumWidth(0, kLabelWidth);
+    grid->setColumnMinimumWidth(1, kEditorWidth);
+    grid->setColumnMinimumWidth(2, kEditorWidth);
     box->addLayout(grid);
     parent->layout()->addWidget(group);
     return group;
@@ -173,7 +179,7 @@ TFrmLakeMasterSurveyEditForm::Row &TFrmLakeMasterSurveyEditForm::addRow(QWidget 
     r.unit = new QLineEdit(group);
     r.unit->setObjectName(name("Edt", column, "Unit"));
     r.unit->setEnabled(false);
-    r.unit->setFixedWidth(110);
+    r.unit->setFixedWidth(kEditorWidth);
     r.help = new QPlainTextEdit(group);
     r.help->setObjectName(name("Mmo", column, "Help"));
     r.help->setReadOnly(true);
@@ -182,6 +188,7 @@ TFrmLakeMasterSurveyEditForm::Row &TFrmLakeMasterSurveyEditForm::addRow(QWidget 
     const int row = grid->rowCount();
     grid->addWidget(r.label, row, 0, Qt::AlignTop);
     if (r.editor == EdtSurveyor) {
+        EdtSurveyor->setFixedWidth(2 * kEditorWidth + grid->horizontalSpacing());
         grid->addWidget(r.editor, row, 1, 1, 2, Qt::AlignTop);
         r.unit->hide();
     } else {
@@ -224,7 +231,7 @@ void TFrmLakeMasterSurveyEditForm::buildRows(QWidget *scroll)
     EdtIFPUnit = new QLineEdit(group);
     EdtIFPUnit->setObjectName(QStringLiteral("EdtIFPUnit"));
     EdtIFPUnit->setEnabled(false);
-    EdtIFPUnit->setFixedWidth(110);
+    EdtIFPUnit->setFixedWidth(kEditorWidth);
     BtnCalcSFI1 = new QPushButton(group);
     BtnCalcSFI1->setObjectName(QStringLiteral("BtnCalcSFI1"));
     LblIFP->setBuddy(EdtIFP);
@@ -522,8 +529,11 @@ void TFrmLakeMasterSurveyEditForm::FormLocalizeControls()
         const QString code = group->objectName().mid(8);
         ZtLocalizeLoadGroupControls(code, group->findChild<QLabel *>(QStringLiteral("LblGroup") + code));
     }
-    for (const Row &r : m_rows)
+    for (const Row &r : m_rows) {
         ZtLocalizeLoadFieldControls(QLatin1String(r.field->indicator), r.label, r.editor, r.help, r.unit);
+        // A field without a unit (form number, date) shows no empty box.
+        r.unit->setVisible(r.editor != EdtSurveyor && !r.unit->text().isEmpty());
+    }
     ZtLocalizeLoadFieldControls(QStringLiteral("070101"), LblIFP, EdtIFP, nullptr, EdtIFPUnit);
     ZtLocalizeLoadFieldControls(QStringLiteral("080101"), LblNotes, MmoNotes, nullptr, nullptr);
     for (QPushButton *b : {BtnCalcSFI1, BtnCalcSFI2})
