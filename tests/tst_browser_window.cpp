@@ -429,6 +429,35 @@ private slots:
         QCOMPARE(b->tpMain->currentWidget(), b->tpSurvey);
     }
 
+    // Export opens the report dialog of the tab's report.
+    void exportFollowsTab()
+    {
+        start();
+        auto *b = browser();
+        const struct
+        {
+            QWidget *tab;
+            bool byDate;
+            int kind;
+        } cases[] = {{b->tpLakeList, false, 0},
+                     {b->tpLakeData, false, 1},
+                     {b->tpSurvey, false, 2},
+                     {b->tpSurvey, true, 3},
+                     {b->tpCalculate, false, 4}};
+        for (const auto &c : cases) {
+            if (c.tab == b->tpSurvey)
+                (c.byDate ? b->BtnSurveyGroupSurveyDate : b->BtnSurveyGroupShoreZone)->click();
+            if (c.tab == b->tpCalculate)
+                b->PopOptSurveyCalc->trigger();
+            b->tpMain->setCurrentWidget(c.tab);
+            QCOMPARE(b->exportKind(), c.kind);
+        }
+        m_answers->answers << ModalAnswers::result(mrCancel);
+        b->BtnOptExport->click();
+        QTRY_COMPARE(int(m_answers->seen.size()), 1);
+        QCOMPARE(m_answers->seen.first().className, QStringLiteral("TFrmFleXlsReportDialog"));
+    }
+
     // Italian texts and number formats; screenshots of every tab in both languages.
     void localized_data()
     {

@@ -17,6 +17,7 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/browser/TZtBrowserGrid.h"
 #include "ui/browser/TZtLakeDataPanels.h"
+#include "ui/browser/ZtLakeReports.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/forms/TZtPictureBox.h"
@@ -640,6 +641,35 @@ void TFrmLakeMasterBrowserForm::buildBottom()
     box->addStretch(1);
     BtnOptExport = button(PnlMainBottom, "BtnOptExport");
     box->addWidget(BtnOptExport);
+    connect(BtnOptExport, &QPushButton::clicked, this, [this] { Export(); });
+}
+
+int TFrmLakeMasterBrowserForm::exportKind() const
+{
+    // The report follows the tab shown.
+    QWidget *tab = tpMain->currentWidget();
+    if (tab == tpLakeList)
+        return 0;
+    if (tab == tpLakeData)
+        return 1;
+    if (tab == tpSurvey)
+        return BtnSurveyGroupShoreZone->isChecked() ? 2 : 3;
+    if (tab == tpCalculate)
+        return 4;
+    return -1;
+}
+
+void TFrmLakeMasterBrowserForm::Export()
+{
+    const int kind = exportKind();
+    if (kind < 0)
+        return;
+    TZtReportContext context;
+    context.lakeId = m_dm->lakeId();
+    context.surveyId = qMax(0, ZtFieldToInt(GrdSurvey->value(QStringLiteral("SurveyID"))));
+    context.results = &m_dm->surveyResults();
+    context.frame = FrmCalcIFPResultFrame;
+    ZtShowReportDialog(kind, context, true, false);
 }
 
 QPointer<TFrmAABase> TFrmLakeMasterBrowserForm::Launch()

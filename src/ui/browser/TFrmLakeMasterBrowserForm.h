@@ -52,6 +52,10 @@ public:
     void SetSurveyGrouping(bool byShoreZone);
     // Computes and stores the SFI of the focused survey (on showing the Calculate SFI tab).
     void CalculateSFI();
+    // The report dialog for the report of the tab shown (lake list, lake data, surveys by shore
+    // zone or by date, survey result).
+    void Export();
+    int exportKind() const;
     void PriorSurvey();
     void NextSurvey();
     bool loaded() const { return m_loaded; }
