@@ -82,7 +82,10 @@ void fill(const QString &file)
 double shellMs(const QString &file, const QString &sql)
 {
     QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file, QStringLiteral(".timer on"), sql});
+    // The shell times statements it reads, not those given as arguments.
+    p.start(QStringLiteral("sqlite3"), {file});
+    p.write((QStringLiteral(".output /dev/null\n.timer on\n") + sql + QLatin1Char('\n')).toUtf8());
+    p.closeWriteChannel();
     if (!p.waitForFinished(60000))
         return -1;
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
