@@ -160,11 +160,15 @@ private slots:
         QCOMPARE(action(QStringLiteral("ItmFileBackup"))->text(), QStringLiteral("&Backup"));
         QCOMPARE(action(QStringLiteral("ItmEditCopy"))->shortcut(), QKeySequence(QKeySequence::Copy));
         QVERIFY(m_main->sessionOpen());
-        // Everything is enabled with the session open; arranging needs a child window.
+        // Everything is enabled with the session open; arranging needs a child window, and the
+        // lake browser opened at start is one.
         for (const char *name :
              {"BarFile", "BarEdit", "BarLake", "BarData", "BarSetup", "BarWindow", "BarHelp"})
             QVERIFY(action(QLatin1String(name))->isEnabled());
-        QVERIFY(!action(QStringLiteral("ItmWindowTile"))->isEnabled());
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(action(QStringLiteral("ItmWindowTile"))->isEnabled());
+        m_main->mdiArea()->subWindowList().first()->close();
+        QTRY_VERIFY(!action(QStringLiteral("ItmWindowTile"))->isEnabled());
 
         auto *user = m_main->findChild<QLabel *>(QStringLiteral("PnlUserLine"));
         QCOMPARE(user->text(), QStringLiteral("MRO"));
@@ -280,6 +284,9 @@ private slots:
     void windowMenu()
     {
         start();
+        // Without the lake browser opened at start.
+        m_main->mdiArea()->subWindowList().first()->close();
+        QCoreApplication::processEvents();
         QList<QMdiSubWindow *> subs;
         for (int i = 0; i < 3; ++i) {
             auto *w = new TestWindow(m_main.get());
@@ -370,7 +377,7 @@ private slots:
     void backupFromTheMenu()
     {
         start();
-        auto *child = new TestWindow(m_main.get());
+        QPointer<TestWindow> child = new TestWindow(m_main.get());
         child->allowClose = false;
         m_main->addMdiChild(child)->show();
         action(QStringLiteral("ItmFileBackup"))->trigger();
@@ -387,7 +394,10 @@ private slots:
         QCOMPARE(m_answers->seen.last().title, QStringLiteral("Quorvel - Information"));
         QVERIFY(m_main->sessionOpen());
         QVERIFY(action(QStringLiteral("BarFile"))->isEnabled());
-        QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+        // Every window was closed; the lake browser opens again.
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(m_main->mdiArea()->subWindowList().first()->windowTitle(), QStringLiteral("Lake Browser"));
+        QVERIFY(!child);
         // The settings were stored on the way.
         QVERIFY(m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users"))
                     .toString()

@@ -137,7 +137,7 @@ private slots:
         TFrmLakeCountryEditForm *first = open(faView, QStringLiteral("CH"), id);
         QVERIFY(first);
         QVERIFY(!open(faView, QStringLiteral("ch"), id));
-        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2); // with the lake browser opened at start
     }
 
     // View and Modify share their caption: asking for the other mode closes the open window and
@@ -150,8 +150,8 @@ private slots:
         QPointer<TFrmLakeCountryEditForm> modify = open(faModify, QStringLiteral("CH"), id);
         QVERIFY(modify);
         QTRY_VERIFY(!view);
-        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
-        QCOMPARE(m_callback.mode, int(faView)); // the View window reported its closing
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2); // with the lake browser opened at start
+        QCOMPARE(m_callback.mode, int(faView));                 // the View window reported its closing
         QVERIFY(!modify->EdtDescription->isReadOnly());
         modify->EdtDescription->setFocus();
         QTest::keyClicks(modify->EdtDescription, QStringLiteral("x"));
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(m_answers->seen.size(), 1);
         QVERIFY(modify);
         QCOMPARE(m_main->mdiArea()->activeSubWindow(), modify->mdiSubWindow());
-        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2);
     }
 
     // With a field marked, another MDI window can be activated: the focus goes there and stays
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(
             m_answers->seen.first().text,
             QStringLiteral("Unable To Find Record Requested.\nUnable To Proceed With Requested Operation."));
-        QTRY_VERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), 1); // the lake browser opened at start
     }
 
     void toggleErrors()

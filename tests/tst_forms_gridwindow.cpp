@@ -112,7 +112,7 @@ private slots:
         QVERIFY(m_main->menuBar()->actions().contains(g->BarOptions->menuAction()));
         // The menu item a second time brings the same window forward.
         QCOMPARE(openList(), g);
-        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2); // with the lake browser opened at start
     }
 
     // New, Modify and Delete through the edit window, with the grid following the record.
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(g->SpdLayoutAutoWidth->isChecked(), !autoWidth);
 
         QTest::keyClick(g->grid(), Qt::Key_Escape);
-        QTRY_VERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), 1); // the lake browser opened at start
     }
 
     // The column list of a banded grid names each column's band; its buttons speak the language.

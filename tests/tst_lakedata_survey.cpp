@@ -238,7 +238,7 @@ private slots:
                 w->Saved = true;
                 w->frameWindow()->close();
                 QCoreApplication::processEvents();
-                QVERIFY2(p.windowCount() == 0, what);
+                QVERIFY2(p.windowCount() == 1, what); // the lake browser opened at start
             }
         }
     }
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(p.window<TFrmCalcIFPResultViewForm>(), view);
         QCOMPARE(view->result().Leaf, 21);
         QCOMPARE(w->EdtIFP->value(), 4.0);
-        QCOMPARE(p.windowCount(), 2);
+        QCOMPARE(p.windowCount(), 3); // with the lake browser opened at start
 
         w->activateWindow();
         QTest::mouseClick(w->BtnSave, Qt::LeftButton);

@@ -276,10 +276,11 @@ private slots:
 
         // Closing reports nothing more.
         QTest::keyClick(other, Qt::Key_Escape);
-        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        // The lake browser opened at start stays.
+        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), 2);
         QCOMPARE(m_callback.calls, 2);
         QTest::mouseClick(w->BtnClose, Qt::LeftButton);
-        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), 0);
+        QTRY_COMPARE(m_main->mdiArea()->subWindowList().size(), 1);
         QCOMPARE(m_callback.calls, 2);
     }
 

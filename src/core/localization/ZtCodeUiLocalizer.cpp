@@ -659,6 +659,8 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q16C", "%S, Survey Help", "%S, guida al rilevamento"},
     // -- end of Q16x --
     // Added texts: browser (codes Q17x).
+    {"Q17A", "The survey no longer exists: its SFI was not stored. The surveys are read again.",
+     "La rilevazione non esiste più: il suo IFP non è stato salvato. Le rilevazioni vengono rilette."},
     // -- end of Q17x --
     // Added texts: reports (codes Q18x).
     {"Q18A", "File Name Must Be Selected When \"Save Results\" Is Checked!",

@@ -534,6 +534,8 @@ void TFrmMainForm::firstShow()
         return;
     }
     LocalizeFrame();
+    // The browser opens behind the About dialog.
+    runCommand(QStringLiteral("ItmLakeBrowser"));
     TFrmHelpAboutViewDialog::Launch(this);
 }
 
@@ -620,6 +622,7 @@ void TFrmMainForm::BackupDatabase()
         if (wasOpen) {
             try {
                 Initialise();
+                runCommand(QStringLiteral("ItmLakeBrowser"));
             } catch (const EZtError &e) {
                 ZtMessageDlg(mtError, {mbOK}, e.message());
             }
