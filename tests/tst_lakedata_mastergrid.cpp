@@ -183,6 +183,10 @@ private slots:
             QStringLiteral("On Shore \"Sirmione\" On Lake \"Garda\"")));
         QCOMPARE(p.window<TFrmLakeMasterSurveyEditForm>()->RecordId, 100);
         p.window<TFrmLakeMasterSurveyEditForm>()->frameWindow()->close();
+        // Another window (the browser) comes forward and focuses its own grid: the focused level
+        // here stays the survey.
+        QVERIFY(p.main->mdiArea()->activeSubWindow() != g->frameWindow());
+        QCOMPARE(g->GetFocusedKeys().surveyId, 100);
         g->BtnOptSurveyCalc->click();
         QTRY_VERIFY(p.window<TFrmCalcIFPResultViewForm>());
         QCOMPARE(p.window<TFrmCalcIFPResultViewForm>()->shoreName(), QStringLiteral("Sirmione"));

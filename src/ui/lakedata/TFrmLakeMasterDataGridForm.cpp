@@ -92,6 +92,9 @@ TFrmLakeMasterDataGridForm::TFrmLakeMasterDataGridForm(QWidget *owner, TZtOpener
     });
     watchView(GrdMain);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // Only this window's views: focus moving to another window's grid keeps the focused level.
+        if (!now || !isAncestorOf(now))
+            return;
         for (QWidget *w = now; w && w != this; w = w->parentWidget())
             if (auto *view = qobject_cast<TZtGridView *>(w)) {
                 viewFocused(view);
