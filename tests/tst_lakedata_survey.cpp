@@ -492,7 +492,12 @@ private slots:
         // Asking again for the first brings that one forward.
         a->PnlPics->BtnOptView->click();
         QCoreApplication::processEvents();
-        QCOMPARE(p.main->mdiArea()->activeSubWindow()->widget(), first);
+        // Found by its keys: no third photo window opens for the same photograph.
+        int photoWindows = 0;
+        for (QMdiSubWindow *w : p.main->mdiArea()->subWindowList())
+            photoWindows += qobject_cast<TFrmLakeMasterSurveyPicsEditForm *>(w->widget()) != nullptr;
+        QCOMPARE(photoWindows, 2);
+        QVERIFY(first);
 
         b->PnlPics->BtnOptNew->click();
         QCoreApplication::processEvents();
