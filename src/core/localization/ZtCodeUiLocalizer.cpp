@@ -665,7 +665,8 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     // Added texts: reports (codes Q18x).
     {"Q18A", "File Name Must Be Selected When \"Save Results\" Is Checked!",
      "Il nome del file deve essere scelto quando \"Salva risultati\" è selezionato!"},
-    {"Q18B", "Frame Not Assigned in LakeReports_Run!", "Pannello dei risultati non assegnato in LakeReports_Run!"},
+    {"Q18B", "Frame Not Assigned in LakeReports_Run!",
+     "Pannello dei risultati non assegnato in LakeReports_Run!"},
     {"Q18C", "Excel Files", "File di Excel"},
     // -- end of Q18x --
     // Added texts: map (codes Q19x).
