@@ -7,7 +7,9 @@
 #include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
+#include "core/data/ZtConnection.h"
 #include "core/data/ZtFreshDatabase.h"
+#include "core/data/ZtSqlEngine.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
@@ -25,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -262,6 +265,19 @@ private slots:
             QVERIFY2(!action(QLatin1String(name))->isEnabled(), name);
         QVERIFY(action(QStringLiteral("BarHelp"))->isEnabled());
         QVERIFY(action(QStringLiteral("BarData"))->isEnabled());
+        // A list opened without a session reports the failure with its text.
+        QString failure = QStringLiteral("(no dialog)");
+        m_answers->answers << [&failure](TFrmAABase *d) {
+            failure = d->findChild<QPlainTextEdit *>(QStringLiteral("MmoNxErrorMsg"))->toPlainText();
+            ModalAnswers::click(QStringLiteral("BtnCancel"))(d);
+        };
+        action(QStringLiteral("ItmLakeSources"))->trigger();
+        QTRY_COMPARE(int(m_answers->seen.size()), 3);
+        QCOMPARE(m_answers->seen[2].text, QStringLiteral("Unable To Open Lake Data Source Table"));
+        QVERIFY2(failure.contains(QStringLiteral("Exception Error : Database not connected: ")),
+                 qPrintable(failure));
+        for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList())
+            w->close();
         // Exit without a session stores nothing and does not fail.
         m_main->close();
         QVERIFY(!m_main->isVisible());
@@ -358,6 +374,22 @@ private slots:
         QCOMPARE(afterError, QString());
     }
 
+    // On a network drive the session runs with the rollback journal and the status line says why,
+    // also after the start-up dialog's hints are gone.
+    void networkDriveNotice()
+    {
+        ZtSetFileSystemTypeProbe([](const QString &) { return qint64(0x6969); });
+        start();
+        ZtSetFileSystemTypeProbe({});
+        QLabel *status = m_main->findChild<QLabel *>(QStringLiteral("PnlStatusLine"));
+        QCOMPARE(status->text(),
+                 QStringLiteral("The Database Is On A Network Drive: Opened In "
+                                "Rollback-Journal Mode (Write-Ahead Log Needs A Local Disk)"));
+        QSqlQuery q(QSqlDatabase::database(ZtMainDataModule()->ADOConnMain->connectionName()));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
+    }
+
     // An error escaping an event handler is shown in the message dialog and the program goes on.
     void unhandledErrorsAreShown()
     {
@@ -380,11 +412,17 @@ private slots:
         QPointer<TestWindow> child = new TestWindow(m_main.get());
         child->allowClose = false;
         m_main->addMdiChild(child)->show();
+        m_answers->answers << ModalAnswers::result(mrOk);
         action(QStringLiteral("ItmFileBackup"))->trigger();
         const QStringList pattern{QStringLiteral("*.bak.db.gz")};
         QVERIFY(QDir(m_folder->path() + QStringLiteral("/Data")).entryList(pattern).isEmpty());
         QVERIFY(m_main->sessionOpen());
-        QCOMPARE(m_answers->seen.size(), 1); // only the About dialog so far
+        // The user is told why nothing happened.
+        QCOMPARE(m_answers->seen.size(), 2);
+        QCOMPARE(m_answers->seen.last().text,
+                 QStringLiteral("No Backup Was Made: A Window Did Not Close. Save Or Discard Its Changes, "
+                                "Then Choose Backup Again."));
+        QCOMPARE(m_answers->seen.last().title, QStringLiteral("Quorvel - Warning"));
 
         child->allowClose = true;
         m_answers->answers << ModalAnswers::result(mrOk);
@@ -402,6 +440,35 @@ private slots:
         QVERIFY(m_folder->value(QStringLiteral("SELECT AllFormSettings FROM Users"))
                     .toString()
                     .startsWith(QLatin1String("MainForm")));
+    }
+
+    // A failed backup says what happened in words, with the technical detail below, before the
+    // session reopens; the closing message follows.
+    void backupFailureInWords()
+    {
+        start();
+        TRecBackupOptions options;
+        options.TimeStamp = QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5, 6));
+        m_main->setBackupOptions(options);
+        // A folder where the backup file goes makes writing it fail.
+        QVERIFY(QDir(m_folder->path() + QStringLiteral("/Data"))
+                    .mkdir(QStringLiteral("LakeData.2030-01-02+03-04-05-006.bak.db.gz")));
+        bool sessionOpenAtFailure = true;
+        m_answers->answers << [this, &sessionOpenAtFailure](TFrmAABase *d) {
+            sessionOpenAtFailure = m_main->sessionOpen();
+            d->setModalResult(mrOk);
+        } << ModalAnswers::result(mrOk);
+        action(QStringLiteral("ItmFileBackup"))->trigger();
+        QCOMPARE(m_answers->seen.size(), 3);
+        const QString failure = m_answers->seen[1].text;
+        QVERIFY2(failure.startsWith(QStringLiteral(
+                     "The Backup Could Not Be Made; The Database Itself Is Unchanged. Check That The Data "
+                     "Folder Is Writable And Has Free Space, Then Try Again. Details:\n\nEZtError: ")),
+                 qPrintable(failure));
+        QCOMPARE(m_answers->seen[1].title, QStringLiteral("Quorvel - Error"));
+        QVERIFY(!sessionOpenAtFailure);
+        QCOMPARE(m_answers->seen[2].text, QStringLiteral("Errore nel backup del database"));
+        QVERIFY(m_main->sessionOpen());
     }
 
     // Each interface style, menu style and splitter style looks different.

@@ -98,10 +98,9 @@ private slots:
         QTest::newRow("font size 22") << "8388608"
                                       << "-16777201" << 22 << int(clNavy) << int(clBtnFace) << 22;
         QTest::newRow("font size 5") << ""
-                                     << "" << 5 << int(clBackground) << int(clBtnFace) << 10;
-        QTest::newRow("font size 23, unknown colours")
-            << "puce-ish"
-            << "nope" << 23 << int(clBackground) << int(clBtnFace) << 10;
+                                     << "" << 5 << int(clNavy) << int(clBtnFace) << 10;
+        QTest::newRow("font size 23, unknown colours") << "puce-ish"
+                                                       << "nope" << 23 << int(clNavy) << int(clBtnFace) << 10;
     }
 
     void userPreferencesLoad()

@@ -7,6 +7,7 @@
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
+#include "core/data/ZtSqlEngine.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -67,8 +68,45 @@ private slots:
 
     void cleanup()
     {
+        ZtSetFileSystemTypeProbe({});
         m_dm.reset();
         m_folder.reset();
+    }
+
+    // The write-ahead log needs shared memory on one host: on a network file system the
+    // connection takes the rollback journal, and says so.
+    void journalByFileSystem_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<bool>("network");
+        QTest::newRow("ext4") << qint64(0xEF53) << false;
+        QTest::newRow("tmpfs") << qint64(0x01021994) << false;
+        QTest::newRow("unreadable") << qint64(0) << false;
+        QTest::newRow("NFS") << qint64(0x6969) << true;
+        QTest::newRow("SMB") << qint64(0x517B) << true;
+        QTest::newRow("CIFS") << qint64(0xFF534D42) << true;
+        QTest::newRow("SMB2") << qint64(0xFE534D42) << true;
+    }
+
+    void journalByFileSystem()
+    {
+        QFETCH(qint64, type);
+        QFETCH(bool, network);
+        QString asked;
+        ZtSetFileSystemTypeProbe([&asked, type](const QString &path) {
+            asked = path;
+            return type;
+        });
+        // Reconnecting switches the journal of the file the session already opened in WAL mode.
+        QVERIFY(ZtDataQuery(dmConnectNew, QString(), *m_dm->ADOConnMain, rmRaise));
+        QCOMPARE(asked, ZtDatabaseFileName());
+        QCOMPARE(m_dm->ADOConnMain->rollbackJournal(), network);
+        QSqlQuery q(m_dm->ADOConnMain->database());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+        QCOMPARE(q.value(0).toString(), network ? QStringLiteral("delete") : QStringLiteral("wal"));
+        q.finish();
+        if (network) // no write-ahead log left beside the file
+            QVERIFY(!QFile::exists(ZtDatabaseFileName() + QStringLiteral("-wal")));
     }
 
     void connectionFailures_data()

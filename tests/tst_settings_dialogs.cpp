@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtColor.h"
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtSession.h"
 #include "ui/app/TFrmMainForm.h"
@@ -203,15 +204,92 @@ private slots:
                  QStringLiteral("10"));
     }
 
-    void unreadableColourDoesNotOpen()
+    // Unreadable header colours never hide the headers: the session reads readable ones, and the
+    // preferences dialog opens with the defaults and says so, so that the user can repair them.
+    void unreadableColourIsRepairable_data()
     {
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("fore");
+        QTest::addColumn<TColor>("shownBack");
+        QTest::addColumn<TColor>("shownFore");
+        QTest::newRow("background") << "sky-ish"
+                                    << "clBtnFace" << clNavy << clBtnFace;
+        QTest::newRow("empty background") << ""
+                                          << "clBtnFace" << clNavy << clBtnFace;
+        QTest::newRow("background beside a dark font") << "sky-ish"
+                                                       << "clNavy" << clWhite << clNavy;
+        QTest::newRow("font on white") << "clWhite"
+                                       << "" << clWhite << clBlack;
+        QTest::newRow("both") << ""
+                              << "" << clNavy << clBtnFace;
+    }
+
+    void unreadableColourIsRepairable()
+    {
+        QFETCH(QString, back);
+        QFETCH(QString, fore);
+        QFETCH(TColor, shownBack);
+        QFETCH(TColor, shownFore);
+        m_folder->exec(
+            QStringLiteral("INSERT INTO Users (RecordID, UserID, UserInitials, UserName, SysLanguage, "
+                           "SysHeaderColor, SysHeaderFontColor) "
+                           "VALUES (1, 'MR', 'MRO', 'Maria Rossi', '1', '%1', '%2')")
+                .arg(back, fore));
         start();
-        m_folder->exec(QStringLiteral("UPDATE Users SET SysHeaderColor = 'sky-ish'"));
-        m_answers->answers << ModalAnswers::result(mrCancel);
+        QCOMPARE(ZtCurrentUser().HeaderColor, shownBack);
+        QCOMPARE(ZtCurrentUser().HeaderFontColor, shownFore);
+        QVERIFY(ZtContrastRatio(shownBack, shownFore) >= 3.0);
+        TColor pickedBack = clNone, pickedFore = clNone;
+        QString line;
+        m_answers->answers << [&, this](TFrmAABase *d) {
+            auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
+            pickedBack = p->CbxHeaderColor->color();
+            pickedFore = p->CbxHeaderFontColor->color();
+            line = m_main->errorLine();
+            p->Saved = true;
+            p->close();
+        };
         openPreferences();
-        QCOMPARE(m_answers->classes(), QStringList{QStringLiteral("TFrmStandardMessageDialog")});
-        QVERIFY(m_answers->seen.first().text.endsWith(
-            QLatin1String("\nUnable To Proceed With Requested Operation.")));
+        QCOMPARE(m_answers->classes(), QStringList{QStringLiteral("TFrmUserPreferencesEditDialog")});
+        QCOMPARE(line,
+                 QStringLiteral("The Stored Header Colours Could Not Be Read And Are Shown As The Defaults: "
+                                "Check Them And Save."));
+        QCOMPARE(pickedBack, shownBack);
+        QCOMPARE(pickedFore, shownFore);
+    }
+
+    // The picker's own entries speak the user's language; a colour without a name shows its swatch
+    // and hex value.
+    void colourPickerTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("none");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("english") << "1"
+                                 << "None"
+                                 << "Other Colour...";
+        QTest::newRow("italian") << "2"
+                                 << "Nessuno"
+                                 << "Altro colore...";
+    }
+
+    void colourPickerTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, none);
+        QFETCH(QString, other);
+        const QString before = ZtCurrentUser().Language;
+        ZtCurrentUser().Language = language;
+        TZtColorPicker picker;
+        ZtCurrentUser().Language = before;
+        QCOMPARE(picker.itemText(0), none);
+        QCOMPARE(picker.itemText(picker.count() - 1), other);
+        picker.setColor(TColor(0x123456));
+        QCOMPARE(picker.currentText(), QStringLiteral("#563412"));
+        QCOMPARE(picker.itemIcon(picker.currentIndex()).pixmap(16, 12).toImage().pixelColor(8, 6),
+                 QColor(0x56, 0x34, 0x12));
+        QCOMPARE(picker.color(), TColor(0x123456));
+        QCOMPARE(picker.itemText(picker.count() - 1), other);
     }
 
     void resetFormPreferences()

@@ -382,6 +382,8 @@ private slots:
             ids << addSurvey(values({{2, 0.1 * n}}));
         TCalcIFPBatch b(*m_dm);
         b.setCommitInterval(std::chrono::milliseconds(20));
+        // addSurvey seeds every survey with the stale leaf 99, so the other connection counts the
+        // results committed so far; with one transaction for the run it would see 0 throughout.
         QList<int> visible;
         b.setProgress({}, [this, &visible] {
             QSqlQuery q(observer());

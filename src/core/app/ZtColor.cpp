@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -155,7 +157,8 @@ QColor ZtColorToQColor(TColor color)
         return QColor();
     if ((std::uint32_t(color) & 0xFF000000u) == 0xFF000000u) {
         const int index = int(std::uint32_t(color) & 0xFFu);
-        if (!qGuiApp)
+        // qGuiApp is set under a plain QCoreApplication too (tests without a screen).
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             return systemFallback(index);
         const QPalette pal = QGuiApplication::palette();
         switch (index) {
@@ -200,4 +203,43 @@ TColor ZtQColorToColor(const QColor &color)
         return clNone;
     return TColor(std::uint32_t(color.red()) | (std::uint32_t(color.green()) << 8) |
                   (std::uint32_t(color.blue()) << 16));
+}
+
+namespace {
+double luminance(TColor color)
+{
+    const QColor c = ZtColorToQColor(color);
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+TColor readableAgainst(TColor fallback, TColor other)
+{
+    constexpr double kReadable = 3.0;
+    if (ZtContrastRatio(fallback, other) >= kReadable)
+        return fallback;
+    return ZtContrastRatio(clBlack, other) >= ZtContrastRatio(clWhite, other) ? clBlack : clWhite;
+}
+} // namespace
+
+double ZtContrastRatio(TColor a, TColor b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool ZtReadColorPair(const QString &backText, const QString &foreText, TColor defaultBack, TColor defaultFore,
+                     TColor &back, TColor &fore)
+{
+    const bool backRead = ZtTryStrToColor(backText, back);
+    const bool foreRead = ZtTryStrToColor(foreText, fore);
+    if (!backRead && !foreRead) {
+        back = defaultBack;
+        fore = readableAgainst(defaultFore, back);
+    } else if (!backRead) {
+        back = readableAgainst(defaultBack, fore);
+    } else if (!foreRead) {
+        fore = readableAgainst(defaultFore, back);
+    }
+    return backRead && foreRead;
 }

@@ -32,3 +32,10 @@ QString ZtColorToStr(TColor color);
 QColor ZtColorToQColor(TColor color);
 // A painted colour as a plain colour value.
 TColor ZtQColorToColor(const QColor &color);
+// Contrast ratio of two painted colours, from 1 (same lightness) to 21 (black on white).
+double ZtContrastRatio(TColor a, TColor b);
+// Reads a background and text colour pair: an unreadable text gives its default, and where that
+// default would not stand out from the other colour (ratio below 3), black or white instead.
+// False when a text was unreadable.
+bool ZtReadColorPair(const QString &backText, const QString &foreText, TColor defaultBack, TColor defaultFore,
+                     TColor &back, TColor &fore);

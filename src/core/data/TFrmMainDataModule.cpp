@@ -151,8 +151,9 @@ void TFrmMainDataModule::loadUser()
     u.HighlightTabs = ZtIndToBool(text("SysHighlightTabsInd"));
     u.SplitterStyle = text("SysSplitterStyle");
     u.ValWarnMode = text("SysValWarnMode");
-    u.HeaderColor = ZtStrToColorDef(text("SysHeaderColor"), clBackground);
-    u.HeaderFontColor = ZtStrToColorDef(text("SysHeaderFontColor"), clBtnFace);
+    // Unreadable header colours fall back to readable ones, so that section headers never vanish.
+    ZtReadColorPair(text("SysHeaderColor"), text("SysHeaderFontColor"), ZtUserDefaults().HeaderColor,
+                    ZtUserDefaults().HeaderFontColor, u.HeaderColor, u.HeaderFontColor);
     u.CommentsFontSize =
         ZtValidCommentsFontSize(ZtFieldToInt(t.value(QStringLiteral("AllCommentsFontSize"))));
     QStringList lines = text("AllFormSettings").split(QLatin1Char('\n'));

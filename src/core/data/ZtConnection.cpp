@@ -61,7 +61,8 @@ void TZtConnection::connectDatabase()
                                                    : message);
     }
     try {
-        ZtEngineSetUpConnection(db);
+        m_rollbackJournal = ZtEngineIsNetworkFileSystem(m_databaseFile);
+        ZtEngineSetUpConnection(db, m_rollbackJournal);
     } catch (...) {
         db.close();
         throw;

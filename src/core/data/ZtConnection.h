@@ -4,8 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The one database connection: a shared SQLite file in WAL mode. Connecting never creates
-// the file.
+// The one database connection: a shared SQLite file in WAL mode (rollback journal on a network
+// file system). Connecting never creates the file.
 class TZtConnection : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,9 @@ public:
     void connectDatabase();
     void disconnectDatabase();
     bool connected() const;
+    // Whether the open connection uses the rollback journal because the file is on a network
+    // file system.
+    bool rollbackJournal() const { return m_rollbackJournal; }
 
     QSqlDatabase database() const;
     QString connectionName() const { return m_connectionName; }
@@ -44,4 +47,5 @@ private:
     QString m_databaseFile;
     int m_busyTimeoutMs = 2000;
     bool m_inTransaction = false;
+    bool m_rollbackJournal = false;
 };

@@ -3,10 +3,13 @@
 #include "core/data/EZtDataError.h"
 #include "core/data/ZtSqlFunctions.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <sys/vfs.h>
 
 namespace {
 void execOrThrow(QSqlDatabase &db, const QString &sql)
@@ -40,13 +43,48 @@ QString ZtEngineConnectOptions(int busyTimeoutMs)
     return QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
 }
 
-void ZtEngineSetUpConnection(QSqlDatabase &db)
+void ZtEngineSetUpConnection(QSqlDatabase &db, bool rollbackJournal)
 {
     // Reading the catalogue proves the file is a database at all.
     execOrThrow(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    execOrThrow(db, rollbackJournal ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                                    : QStringLiteral("PRAGMA journal_mode=WAL"));
     execOrThrow(db, QStringLiteral("PRAGMA synchronous=FULL"));
     ZtRegisterSqlFunctions(db);
+}
+
+namespace {
+qint64 statfsType(const QString &path)
+{
+    // The folder is asked too, so that a file not yet written still finds its file system.
+    struct statfs info
+    {
+    };
+    const QFileInfo file(path);
+    for (const QString &p : {file.absoluteFilePath(), file.absolutePath()})
+        if (::statfs(QFile::encodeName(p).constData(), &info) == 0)
+            return qint64(info.f_type);
+    return 0;
+}
+
+TZtFileSystemTypeProbe &fileSystemTypeProbe()
+{
+    static TZtFileSystemTypeProbe probe = statfsType;
+    return probe;
+}
+} // namespace
+
+void ZtSetFileSystemTypeProbe(TZtFileSystemTypeProbe probe)
+{
+    fileSystemTypeProbe() = probe ? std::move(probe) : TZtFileSystemTypeProbe(statfsType);
+}
+
+bool ZtEngineIsNetworkFileSystem(const QString &path)
+{
+    // Type numbers of the Linux kernel (linux/magic.h and the cifs/smb clients).
+    constexpr quint32 kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+    const auto type = quint32(fileSystemTypeProbe()(path));
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
 }
 
 qint64 ZtEngineLastIdentity(const QSqlDatabase &db)

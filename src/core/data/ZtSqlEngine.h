@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Everything that depends on the database engine (SQLite) stands here and in ZtSqlFunctions, each
 // piece behind one small function, so that another engine needs changes in the data layer only.
@@ -14,8 +15,16 @@
 QString ZtEngineDriver();
 QString ZtEngineConnectOptions(int busyTimeoutMs);
 // Session settings of a new connection (journal, durability, our SQL functions); also proves
-// that the file is a database at all.
-void ZtEngineSetUpConnection(QSqlDatabase &db);
+// that the file is a database at all. The write-ahead log needs shared memory on one host, so a
+// file on a network file system gets the rollback journal instead.
+void ZtEngineSetUpConnection(QSqlDatabase &db, bool rollbackJournal = false);
+
+// Whether a file lives on a network file system (NFS, SMB/CIFS), read from the file system's
+// type number (statfs f_type). The probe that reads the number can be replaced (tests); an
+// empty probe restores the real one. A type that cannot be read counts as local.
+using TZtFileSystemTypeProbe = std::function<qint64(const QString &path)>;
+void ZtSetFileSystemTypeProbe(TZtFileSystemTypeProbe probe);
+bool ZtEngineIsNetworkFileSystem(const QString &path);
 // Key of the row the last insert on the connection created.
 qint64 ZtEngineLastIdentity(const QSqlDatabase &db);
 

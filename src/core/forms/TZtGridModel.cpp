@@ -273,6 +273,13 @@ QString TZtGridModel::whereClause(const Node *node, QVariantList &binds) const
 void TZtGridModel::runQuery(QSqlQuery &q, const QString &sql, const QVariantList &binds) const
 {
     q.setForwardOnly(true);
+    // A closed connection leaves the query's error empty: say so, with what opening it reported.
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen()) {
+        const QString opening = db.lastError().text().trimmed();
+        throw EZtError(opening.isEmpty() ? QStringLiteral("Database not connected")
+                                         : QStringLiteral("Database not connected: ") + opening);
+    }
     if (!q.prepare(sql))
         throw EZtError(q.lastError().text());
     for (const QVariant &v : m_sourceBinds)

@@ -620,6 +620,30 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     // Added texts: window framework, settings, backup (codes Q12x).
     {"Q12A", "Unable To Change The Code Of A Referenced Record",
      "Impossibile modificare il codice di un record referenziato"},
+    {"Q12B",
+     "The Database Is On A Network Drive: Opened In Rollback-Journal Mode (Write-Ahead Log Needs A Local "
+     "Disk)",
+     "Il database è su un'unità di rete: aperto in modalità journal di rollback (il log write-ahead richiede "
+     "un disco locale)"},
+    {"Q12C",
+     "No Backup Was Made: A Window Did Not Close. Save Or Discard Its Changes, Then Choose Backup Again.",
+     "Nessun backup effettuato: una finestra non si è chiusa. Salvare o scartare le sue modifiche, poi "
+     "scegliere di nuovo Backup."},
+    {"Q12D",
+     "The Backup Was Made, But The Database Could Not Be Compacted: The Copy Keeps Its Full Size. Details:",
+     "Il backup è stato effettuato, ma il database non è stato compattato: la copia mantiene la dimensione "
+     "completa. Dettagli:"},
+    {"Q12E",
+     "The Backup Could Not Be Made; The Database Itself Is Unchanged. Check That The Data Folder Is Writable "
+     "And Has Free Space, Then Try Again. Details:",
+     "Impossibile effettuare il backup; il database non è stato modificato. Verificare che la cartella dei "
+     "dati sia scrivibile e abbia spazio libero, poi riprovare. Dettagli:"},
+    {"Q12F",
+     "The Stored Header Colours Could Not Be Read And Are Shown As The Defaults: Check Them And Save.",
+     "Non è stato possibile leggere i colori delle intestazioni salvati, che sono mostrati con i valori "
+     "predefiniti: controllarli e salvare."},
+    {"Q12G", "None", "Nessuno"},
+    {"Q12H", "Other Colour...", "Altro colore..."},
     // -- end of Q12x --
     // Added texts: data access (codes Q13x).
     {"Q13A", "%S Record Changed By Another User Since It Was Opened",

@@ -484,8 +484,9 @@ bool TFrmMainForm::event(QEvent *event)
 void TFrmMainForm::ShowFocusHint()
 {
     const QWidget *now = QApplication::focusWidget();
-    PnlStatusLine->setText(now ? ZtLongHint(ZtHint(now).isEmpty() ? now->toolTip() : ZtHint(now))
-                               : QString());
+    const QString hint = now ? ZtLongHint(ZtHint(now).isEmpty() ? now->toolTip() : ZtHint(now)) : QString();
+    // Without a hint the status line keeps the session's standing notice.
+    PnlStatusLine->setText(hint.isEmpty() ? m_sessionNotice : hint);
 }
 
 void TFrmMainForm::installHandlers()
@@ -554,6 +555,10 @@ void TFrmMainForm::Initialise()
     WriteDateLine();
     ApplyMenuRule();
     restoreOwnSettings();
+    // Why this session runs without the write-ahead log.
+    m_sessionNotice =
+        m_dataModule->ADOConnMain->rollbackJournal() ? ZtLocalizeControl(QStringLiteral("Q12B")) : QString();
+    PnlStatusLine->setText(m_sessionNotice);
 }
 
 void TFrmMainForm::showUser(bool show)
@@ -601,11 +606,13 @@ void TFrmMainForm::BackupDatabase()
     const bool wasOpen = m_sessionOpen;
     if (wasOpen) {
         // No window may go on working on a closed connection: a refusal stops the backup here.
-        if (!TFrmAABase::closeOwnedWindows(this))
-            return;
+        bool closed = TFrmAABase::closeOwnedWindows(this);
         for (QMdiSubWindow *w : MdiArea->subWindowList())
-            if (!w->close())
-                return;
+            closed = closed && w->close();
+        if (!closed) {
+            ZtMessageDlg(mtWarning, {mbOK}, ZtLocalizeControl(QStringLiteral("Q12C")));
+            return;
+        }
     }
     TRecBackupResult result;
     {
@@ -618,21 +625,26 @@ void TFrmMainForm::BackupDatabase()
             showUser(false);
             ApplyMenuRule();
         }
-        result = ZtDatabaseBackup(ZtDatabaseFileName());
-        if (wasOpen) {
-            try {
-                Initialise();
-                runCommand(QStringLiteral("ItmLakeBrowser"));
-            } catch (const EZtError &e) {
-                ZtMessageDlg(mtError, {mbOK}, e.message());
-            }
+        result = ZtDatabaseBackup(ZtDatabaseFileName(), m_backupOptions);
+    }
+    // What went wrong is told in words first, the technical detail below, before the session
+    // reopens (whose own failure would otherwise come first).
+    const QString detail = QStringLiteral("\n\n");
+    if (!result.CompactionError.isEmpty())
+        ZtMessageDlg(mtWarning, {mbOK},
+                     ZtLocalizeControl(QStringLiteral("Q12D")) + detail + result.CompactionError);
+    if (!result.Succeeded)
+        ZtMessageDlg(mtError, {mbOK},
+                     ZtLocalizeControl(QStringLiteral("Q12E")) + detail + result.errorBoxText());
+    if (wasOpen) {
+        try {
+            TZtWaitCursor hourglass;
+            Initialise();
+            runCommand(QStringLiteral("ItmLakeBrowser"));
+        } catch (const EZtError &e) {
+            ZtMessageDlg(mtError, {mbOK}, e.message());
         }
     }
-    // The backup's own failures use plain message boxes; the closing message is in Italian.
-    if (!result.CompactionError.isEmpty())
-        QMessageBox::warning(this, ZtProgramTitle(), result.CompactionError);
-    if (!result.Succeeded)
-        QMessageBox::critical(this, ZtProgramTitle(), result.errorBoxText());
     ZtMessageDlg(result.messageKind(), {mbOK}, result.messageText());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/ZtDatabaseBackup.h"
+
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
@@ -27,6 +29,8 @@ public:
     TFrmMainDataModule *dataModule() const { return m_dataModule; }
     QMdiArea *mdiArea() const { return MdiArea; }
     bool sessionOpen() const { return m_sessionOpen; }
+    // Options of File > Backup (tests fix the copy's time stamp).
+    void setBackupOptions(const TRecBackupOptions &options) { m_backupOptions = options; }
     QDate systemDate() const { return m_systemDate; }
 
     // The client area (MDI area and status area) in window coordinates.
@@ -90,6 +94,8 @@ private:
     QLabel *PnlErrorLine = nullptr;
     QLabel *PnlDateLine = nullptr;
     QLabel *PnlStatusLine = nullptr;
+    QString m_sessionNotice; // shown in the status line while no hint is
+    TRecBackupOptions m_backupOptions;
     QLabel *PnlUserLine = nullptr;
     QMenu *m_windowMenu = nullptr;
     QHash<QString, QAction *> m_items;

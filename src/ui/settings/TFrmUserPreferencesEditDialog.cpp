@@ -2,6 +2,7 @@
 
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtMessages.h"
+#include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
@@ -173,14 +174,16 @@ void TFrmUserPreferencesEditDialog::readFields()
         box->setCurrentIndex(ZtCodeToIndex(source.first, code(source.second)));
     ChkUseShadowsInd->setChecked(ZtIndToBool(code("SysUseShadowsInd")));
     ChkHighlightTabsInd->setChecked(ZtIndToBool(code("SysHighlightTabsInd")));
-    for (const auto &[picker, field] :
-         {std::pair{CbxHeaderColor, "SysHeaderColor"}, {CbxHeaderFontColor, "SysHeaderFontColor"}}) {
-        TColor c = clNone;
-        const QString text = code(field);
-        if (!ZtTryStrToColor(text, c))
-            throw EZtError(QStringLiteral("'%1' is not a valid colour").arg(text));
-        picker->setColor(c);
-    }
+    // Unreadable colours are shown as the defaults (readable together), so that the user can
+    // repair them here; the error line tells the user as the dialog opens.
+    TColor back = clNone, fore = clNone;
+    const bool read =
+        ZtReadColorPair(code("SysHeaderColor"), code("SysHeaderFontColor"), ZtUserDefaults().HeaderColor,
+                        ZtUserDefaults().HeaderFontColor, back, fore);
+    CbxHeaderColor->setColor(back);
+    CbxHeaderFontColor->setColor(fore);
+    if (!read && ZtMainForm()) // a message box here would cancel the opening
+        ZtMainForm()->setErrorLine(ZtLocalizeControl(QStringLiteral("Q12F")));
     m_storedLanguage = code("SysLanguage");
     m_previous = ZtCurrentUser();
 }

@@ -1,6 +1,6 @@
 #include "ui/settings/TZtColorPicker.h"
 
-#include "core/app/ZtSession.h"
+#include "core/localization/ZtLocalize.h"
 
 #include <QColorDialog>
 #include <QPixmap>
@@ -16,12 +16,11 @@ QIcon swatch(const QColor &c)
 
 TZtColorPicker::TZtColorPicker(QWidget *parent) : QComboBox(parent)
 {
-    addItem(QStringLiteral("None"));
+    addItem(ZtLocalizeControl(QStringLiteral("Q12G")));
     for (const QString &name : QColor::colorNames())
         addColor(ZtQColorToColor(QColor(name)), name);
     // The last entry opens the colour dialog for any other colour.
-    addItem(ZtCurrentUser().Language == QLatin1String("1") ? QStringLiteral("Other colour...")
-                                                           : QStringLiteral("Altro colore..."));
+    addItem(ZtLocalizeControl(QStringLiteral("Q12H")));
     m_otherIndex = count() - 1;
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index != m_otherIndex) {
@@ -70,8 +69,10 @@ void TZtColorPicker::setColor(TColor color)
         return;
     }
     int i = indexOf(color);
-    if (i < 0)
-        i = addColor(color, ZtColorToStr(color));
+    if (i < 0) // a plain colour by its web hex value, a system colour by its name
+        i = addColor(color, (std::uint32_t(color) & 0xFF000000u) == 0
+                                ? ZtColorToQColor(color).name().toUpper()
+                                : ZtColorToStr(color));
     m_lastIndex = i;
     setCurrentIndex(i);
 }
