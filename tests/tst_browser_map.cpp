@@ -174,6 +174,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w->GoogleMap->showsOutlines(), kWait);
         QCOMPARE(w->windowTitle(), QStringLiteral("Mappa del lago - Lago di Prova"));
         QCOMPARE(w->BtnMapPicSave->text(), QStringLiteral("Salva mappa"));
+        QCOMPARE(w->BtnClose->text(), QStringLiteral("Chiudi"));
         QCOMPARE(w->BtnMapPicLaunch->text(), QStringLiteral("Apri nel browser web"));
         QCOMPARE(w->GoogleMap->accessibleName(), QStringLiteral("Mappa di Lago di Prova"));
         QVERIFY(w->LblMapStatus->text().startsWith(QLatin1String("Impossibile caricare")));

@@ -720,6 +720,7 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q19N", "MBTiles Files", "File MBTiles"},
     {"Q19O", "Open In Web Browser >> Open The Lake's Place On The Web Map In The Web Browser",
      "Apri nel browser web >> Apre la posizione del lago sulla mappa web nel browser web"},
+    {"Q19P", "Show Map...", "Mostra mappa..."},
     // -- end of Q19x --
     // Added texts: export (codes Q20x).
     // -- end of Q20x --

@@ -122,6 +122,7 @@ void TFrmLakeMapForm::FormLocalizeControls()
     ZtSetHint(BtnMapPicSave, ZtLocalizeControl(QStringLiteral("Q19C")));
     BtnMapPicLaunch->setText(ZtLocalizeControl(QStringLiteral("Q19D")));
     ZtSetHint(BtnMapPicLaunch, ZtLocalizeControl(QStringLiteral("Q19O")));
+    BtnClose->setText(ZtLocalizeControl(QStringLiteral("2010")));
     if (!m_lake.LakeName.isEmpty())
         GoogleMap->setAccessibleName(ZtLocalizeControl(QStringLiteral("Q19E"), m_lake.LakeName));
 }

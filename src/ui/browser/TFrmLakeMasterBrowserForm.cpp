@@ -749,7 +749,8 @@ void TFrmLakeMasterBrowserForm::FormLocalizeControls()
     ZtSetHint(BtnMapPicLaunch, launchHint("00Z2"));
     BtnDocLaunch->setText(text("0007"));
     ZtSetHint(BtnDocLaunch, launchHint("00Z1"));
-    BtnMapLaunch->setText(QStringLiteral("Google Maps"));
+    // The caption says what the button does; the hint names the web map.
+    BtnMapLaunch->setText(ZtLocalizeControl(QStringLiteral("Q19P")));
     ZtSetHint(BtnMapLaunch, text("0909"));
     BtnMapPicSave->setText(text("0007"));
     BtnSurveyGroupShoreZone->setText(text("0910"));
