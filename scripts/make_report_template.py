@@ -15,29 +15,29 @@ from openpyxl.utils import column_index_from_string, get_column_letter
 from openpyxl.workbook.defined_name import DefinedName
 
 
-def make_style(spec):
+def make_style(look):
     style = {}
-    font = {k: spec[k] for k in ("bold", "italic", "size", "color") if k in spec}
-    style["font"] = Font(name=spec.get("font", "Liberation Sans"), **font)
-    if "fill" in spec:
-        style["fill"] = PatternFill("solid", fgColor=spec["fill"])
-    if spec.get("border"):
-        thin = Side(style="thin", color=spec.get("borderColor", "808080"))
+    font = {k: look[k] for k in ("bold", "italic", "size", "color") if k in look}
+    style["font"] = Font(name=look.get("font", "Liberation Sans"), **font)
+    if "fill" in look:
+        style["fill"] = PatternFill("solid", fgColor=look["fill"])
+    if look.get("border"):
+        thin = Side(style="thin", color=look.get("borderColor", "808080"))
         style["border"] = Border(left=thin, right=thin, top=thin, bottom=thin)
-    if spec.get("underline"):
-        side = Side(style="medium", color=spec.get("borderColor", "1F3864"))
+    if look.get("underline"):
+        side = Side(style="medium", color=look.get("borderColor", "1F3864"))
         style["border"] = Border(bottom=side)
-    style["alignment"] = Alignment(horizontal=spec.get("align"), vertical=spec.get("valign", "center"),
-                                   wrap_text=spec.get("wrap", False))
-    if "numFmt" in spec:
-        style["number_format"] = spec["numFmt"]
+    style["alignment"] = Alignment(horizontal=look.get("align"), vertical=look.get("valign", "center"),
+                                   wrap_text=look.get("wrap", False))
+    if "numFmt" in look:
+        style["number_format"] = look["numFmt"]
     return style
 
 
 def build(desc, out):
     wb = Workbook()
     wb.remove(wb.active)
-    styles = {name: make_style(spec) for name, spec in desc.get("styles", {}).items()}
+    styles = {name: make_style(look) for name, look in desc.get("styles", {}).items()}
     for sd in desc["sheets"]:
         ws = wb.create_sheet(sd["name"])
         for col, width in sd.get("columns", {}).items():
