@@ -1,5 +1,7 @@
 #include "core/browser/TFrmLakeMasterBrowserDataModule.h"
 
+#include "core/browser/ZtBrowserFields.h"
+
 #include "core/app/ZtConvert.h"
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtDataAccess.h"
@@ -28,32 +30,6 @@ constexpr LookupDef kLookups[] = {
     {"LKUPGeoSubstrate", "LakeGeoSubstrate", "Substrate", true},
     {"LKUPTermedCirc", "LakeTermedCirc", "TermedCirculation", true},
     {"LKUPTrophicClass", "LakeTrophicClass", "TrophicClass", true},
-};
-
-// Source descriptions: the lookup field and its key field.
-constexpr std::pair<const char *, const char *> kSources[] = {
-    {"LkUpOriginSource", "Origin_SourceID"},
-    {"LkUpTipologySource", "Tipology_SourceID"},
-    {"LkUpLocationSource", "Location_SourceID"},
-    {"LkUpLatLonSource", "LatLon_SourceID"},
-    {"LkUpAltitudeSource", "Altitude_SourceID"},
-    {"LkUpCatchmentAltitudeSource", "CatchmentAltitude_SourceID"},
-    {"LkUpCatchmentAreaSource", "CatchmentArea_SourceID"},
-    {"LkUpBanksSlopeSource", "BanksSlope_SourceID"},
-    {"LkUpShorelineLengthSource", "ShorelineLength_SourceID"},
-    {"LkUpAreaSource", "Area_SourceID"},
-    {"LkUpVolumeSource", "Volume_SourceID"},
-    {"LkUpDepthMaxSource", "DepthMax_SourceID"},
-    {"LkUpDepthAvgSource", "DepthAvg_SourceID"},
-    {"LkUpRetentionTimeSource", "RetentionTime_SourceID"},
-    {"LkUpDischargeSource", "Discharge_SourceID"},
-    {"LkUpVariationLevelSource", "VariationLevel_SourceID"},
-    {"LkUpRainfallSource", "RainFall_SourceID"},
-    {"LkUpTempMaxSource", "TempMax_SourceID"},
-    {"LkUpSubstrateSource", "Substrate_SourceID"},
-    {"LkUpTermedCirculationSource", "TermedCirculation_SourceID"},
-    {"LkUpTransparencySource", "Transparency_SourceID"},
-    {"LkUpTrophicClassSource", "TrophicClass_SourceID"},
 };
 
 // Coordinate text fields and the bound they show.
@@ -121,7 +97,7 @@ QString surveyViewSql()
 QString lakeRecordSql()
 {
     QStringList cols{QStringLiteral("V.*")};
-    for (const auto &[field, key] : kSources)
+    for (const auto &[field, key] : kZtLakeSourceFields)
         cols << QStringLiteral("(SELECT D.Source FROM DataSource AS D WHERE D.RecordID = V.%1) AS %2")
                     .arg(QLatin1String(key), QLatin1String(field));
     return QStringLiteral("SELECT %1 FROM %2 AS V WHERE V.LakeID = :LakeID")

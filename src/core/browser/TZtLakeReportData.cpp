@@ -137,32 +137,6 @@ const char *const kBilingual[][3] = {
     {"LKUPTrophicClass", "LakeTrophicClass", "TrophicClass"},
 };
 
-// Source descriptions of the lake: field name, source key of the lake.
-const char *const kSources[][2] = {
-    {"LkUpOriginSource", "Origin_SourceID"},
-    {"LkUpTipologySource", "Tipology_SourceID"},
-    {"LkUpLocationSource", "Location_SourceID"},
-    {"LkUpLatLonSource", "LatLon_SourceID"},
-    {"LkUpAltitudeSource", "Altitude_SourceID"},
-    {"LkUpCatchmentAltitudeSource", "CatchmentAltitude_SourceID"},
-    {"LkUpCatchmentAreaSource", "CatchmentArea_SourceID"},
-    {"LkUpBanksSlopeSource", "BanksSlope_SourceID"},
-    {"LkUpShorelineLengthSource", "ShorelineLength_SourceID"},
-    {"LkUpAreaSource", "Area_SourceID"},
-    {"LkUpVolumeSource", "Volume_SourceID"},
-    {"LkUpDepthMaxSource", "DepthMax_SourceID"},
-    {"LkUpDepthAvgSource", "DepthAvg_SourceID"},
-    {"LkUpRetentionTimeSource", "RetentionTime_SourceID"},
-    {"LkUpDischargeSource", "Discharge_SourceID"},
-    {"LkUpVariationLevelSource", "VariationLevel_SourceID"},
-    {"LkUpRainfallSource", "RainFall_SourceID"},
-    {"LkUpTempMaxSource", "TempMax_SourceID"},
-    {"LkUpSubstrateSource", "Substrate_SourceID"},
-    {"LkUpTermedCirculationSource", "TermedCirculation_SourceID"},
-    {"LkUpTransparencySource", "Transparency_SourceID"},
-    {"LkUpTrophicClassSource", "TrophicClass_SourceID"},
-};
-
 const char *const kSurveyFields =
     "S.SurveyID, S.FormNumber, S.SurveyDate, S.Surveyor, S.Arbo, S.Arbu, S.Cann, S.Erbe, S.Nudo, S.Igro, "
     "S.Nigr, "
@@ -289,10 +263,10 @@ QString TZtLakeReportData::lakeQuerySql(bool oneLake)
                     .arg(QLatin1String(b[1]), a, QLatin1String(b[2]));
     }
     n = 0;
-    for (const auto &s : kSources) {
+    for (const auto &[field, key] : kZtLakeSourceFields) {
         const QString a = QStringLiteral("D%1").arg(++n);
-        select += QStringLiteral(", %1.Source AS %2").arg(a, QLatin1String(s[0]));
-        from += QStringLiteral(" LEFT JOIN DataSource %1 ON %1.RecordID = L.%2").arg(a, QLatin1String(s[1]));
+        select += QStringLiteral(", %1.Source AS %2").arg(a, QLatin1String(field));
+        from += QStringLiteral(" LEFT JOIN DataSource %1 ON %1.RecordID = L.%2").arg(a, QLatin1String(key));
     }
     if (oneLake)
         from += QStringLiteral(" WHERE L.LakeID = :LakeID");
