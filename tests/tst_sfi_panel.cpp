@@ -442,6 +442,11 @@ private slots:
         QVERIFY(ZtHint(f->EdtNigr).startsWith(texts[6] + QStringLiteral(" >> ")));
         f->SetResultHeader(QStringLiteral("Survey 12"));
         QCOMPARE(f->LblResultHdr->text(), QStringLiteral("Survey 12"));
+        // Decimals follow the interface language, whatever the machine's locale.
+        f->ShowResult(params({{P::prArtif, 0.35}}));
+        const QString point = language == QLatin1String("1") ? QStringLiteral(".") : QStringLiteral(",");
+        QCOMPARE(f->EdtArtif->text(), QStringLiteral("0") + point + QStringLiteral("35"));
+        QVERIFY2(f->EdtPoints->text().contains(point), qPrintable(f->EdtPoints->text()));
     }
 
     // The drawn tree: 23 blocks, the stem and side lines of the eleven test nodes with their

@@ -64,11 +64,15 @@ int runLength(const QString &f, int i, QChar c)
 
 } // namespace
 
+QLocale ZtInterfaceLocale()
+{
+    return ZtCurrentUser().Language == QLatin1String("1") ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                          : QLocale(QLocale::Italian, QLocale::Italy);
+}
+
 QString ZtFormatDateTime(const QString &format, const QDateTime &value)
 {
-    const QLocale locale = ZtCurrentUser().Language == QLatin1String("1")
-                               ? QLocale(QLocale::English, QLocale::UnitedStates)
-                               : QLocale(QLocale::Italian, QLocale::Italy);
+    const QLocale locale = ZtInterfaceLocale();
     const QDate d = value.date();
     const QTime t = value.time();
     const bool twelveHour = format.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||

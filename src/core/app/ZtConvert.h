@@ -3,6 +3,7 @@
 #include "core/app/ZtSession.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +21,9 @@ QString ZtDateTimeFormat(TZtDateOrder order, int dateStyle, int timeStyle);
 // Formats with the notation d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm a/p,
 // "/" and ":" separators and quoted literals. Names follow the session language.
 QString ZtFormatDateTime(const QString &format, const QDateTime &value);
+
+// Numbers and dates shown to the user follow the interface language, not the machine's locale.
+QLocale ZtInterfaceLocale();
 
 // Integer right-aligned in `width` with zeros instead of spaces.
 QString ZtIntToZeroStr(int value, int width);

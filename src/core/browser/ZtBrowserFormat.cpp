@@ -8,9 +8,7 @@
 
 QLocale ZtBrowserLocale()
 {
-    QLocale locale = ZtCurrentUser().Language == QLatin1String("1")
-                         ? QLocale(QLocale::English, QLocale::UnitedStates)
-                         : QLocale(QLocale::Italian, QLocale::Italy);
+    QLocale locale = ZtInterfaceLocale();
     locale.setNumberOptions(QLocale::DefaultNumberOptions);
     return locale;
 }

@@ -1,5 +1,6 @@
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 
+#include "core/app/ZtConvert.h"
 #include "core/localization/ZtLocalize.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/ZtFonts.h"
@@ -319,6 +320,8 @@ void TFrmCalcIFPResultFrame::AttachHost(QWidget *normalHost, QWidget *enlargedHo
 
 void TFrmCalcIFPResultFrame::localize()
 {
+    // The editors and the chart's marks inherit it: decimals read as the interface language writes them.
+    setLocale(ZtInterfaceLocale());
     LblDataHdr->setText(ZtLocalizeControl(QStringLiteral("0703")));
     LblLeaf->setText(ZtLocalizeControl(QStringLiteral("0706")));
     LblClass->setText(ZtLocalizeControl(QStringLiteral("0707")));
