@@ -265,12 +265,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("none");
         QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("navy");
+        QTest::addColumn<QString>("buttonFace");
         QTest::newRow("english") << "1"
                                  << "None"
-                                 << "Other Colour...";
+                                 << "Other Colour..."
+                                 << "Navy"
+                                 << "Button Face";
         QTest::newRow("italian") << "2"
                                  << "Nessuno"
-                                 << "Altro colore...";
+                                 << "Altro colore..."
+                                 << "Blu marino"
+                                 << "Sfondo dei pulsanti";
     }
 
     void colourPickerTexts()
@@ -278,12 +284,30 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, none);
         QFETCH(QString, other);
+        QFETCH(QString, navy);
+        QFETCH(QString, buttonFace);
         const QString before = ZtCurrentUser().Language;
         ZtCurrentUser().Language = language;
         TZtColorPicker picker;
+        ZtCurrentUser().Language = QStringLiteral("1");
+        TZtColorPicker english;
         ZtCurrentUser().Language = before;
         QCOMPARE(picker.itemText(0), none);
         QCOMPARE(picker.itemText(picker.count() - 1), other);
+        // The two defaults of the header preferences are found by name, not added as raw values.
+        const int named = picker.count();
+        picker.setColor(clNavy);
+        QCOMPARE(picker.currentText(), navy);
+        picker.setColor(clBtnFace);
+        QCOMPARE(picker.currentText(), buttonFace);
+        QCOMPARE(picker.count(), named);
+        // Every named colour has its own text in each language.
+        QCOMPARE(english.count(), named);
+        for (int i = 1; i < named - 1; ++i) {
+            QVERIFY2(!picker.itemText(i).startsWith(QLatin1String("cl")), qPrintable(picker.itemText(i)));
+            if (language != QLatin1String("1"))
+                QVERIFY2(picker.itemText(i) != english.itemText(i), qPrintable(picker.itemText(i)));
+        }
         picker.setColor(TColor(0x123456));
         QCOMPARE(picker.currentText(), QStringLiteral("#563412"));
         QCOMPARE(picker.itemIcon(picker.currentIndex()).pixmap(16, 12).toImage().pixelColor(8, 6),

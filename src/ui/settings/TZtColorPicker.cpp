@@ -6,6 +6,25 @@
 #include <QPixmap>
 
 namespace {
+// The colours offered by name: the standard colours the stored preferences name ("clNavy"), then
+// the system colours a header is most often given (the header font's default is button face).
+struct PickerColor
+{
+    TColor color;
+    const char *code;
+};
+
+const PickerColor kPickerColors[] = {
+    {clBlack, "R12A"},    {0x000080, "R12B"},     {0x008000, "R12C"},    {0x008080, "R12D"},
+    {clNavy, "R12E"},     {0x800080, "R12F"},     {0x808000, "R12G"},    {0x808080, "R12H"},
+    {0xC0C0C0, "R12I"},   {clRed, "R12J"},        {0x00FF00, "R12K"},    {0x00FFFF, "R12L"},
+    {0xFF0000, "R12M"},   {0xFF00FF, "R12N"},     {0xFFFF00, "R12O"},    {clWhite, "R12P"},
+    {0xC0DCC0, "R12Q"},   {0xF0CAA6, "R12R"},     {0xF0FBFF, "R12S"},    {0xA4A0A0, "R12T"},
+    {clBtnFace, "R12U"},  {clSystemColor | 18, "R12V"}, {clSystemColor | 5, "R12W"},
+    {clSystemColor | 8, "R12X"},  {clSystemColor | 13, "R12Y"}, {clSystemColor | 14, "R12Z"},
+    {clSystemColor | 12, "Q12I"}, {clSystemColor | 24, "Q12J"},
+};
+
 QIcon swatch(const QColor &c)
 {
     QPixmap p(16, 12);
@@ -17,8 +36,8 @@ QIcon swatch(const QColor &c)
 TZtColorPicker::TZtColorPicker(QWidget *parent) : QComboBox(parent)
 {
     addItem(ZtLocalizeControl(QStringLiteral("Q12G")));
-    for (const QString &name : QColor::colorNames())
-        addColor(ZtQColorToColor(QColor(name)), name);
+    for (const PickerColor &entry : kPickerColors)
+        addColor(entry.color, ZtLocalizeControl(QString::fromLatin1(entry.code)));
     // The last entry opens the colour dialog for any other colour.
     addItem(ZtLocalizeControl(QStringLiteral("Q12H")));
     m_otherIndex = count() - 1;
@@ -69,7 +88,7 @@ void TZtColorPicker::setColor(TColor color)
         return;
     }
     int i = indexOf(color);
-    if (i < 0) // a plain colour by its web hex value, a system colour by its name
+    if (i < 0) // any other colour by its web hex value, a rarer system colour by its stored name
         i = addColor(color, (std::uint32_t(color) & 0xFF000000u) == 0
                                 ? ZtColorToQColor(color).name().toUpper()
                                 : ZtColorToStr(color));

@@ -4,8 +4,8 @@
 
 #include <QComboBox>
 
-// A colour list: "None", the X11 colour names with their swatches, and any other colour chosen in
-// the colour dialog.
+// A colour list: "None", the standard and common system colours named in the user's language with
+// their swatches, and any other colour chosen in the colour dialog.
 class TZtColorPicker : public QComboBox
 {
     Q_OBJECT
