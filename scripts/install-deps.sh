@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth imagemagick python3-openpyxl python3-pil
   libreoffice-calc-nogui poppler-utils
   fonts-dejavu-core fonts-liberation2 sqlite3 libsqlite3-dev gzip
-  qt6-image-formats-plugins xdg-utils ccache
+  qt6-image-formats-plugins xdg-utils ccache qt6-translations-l10n
 )
 
 missing=()

@@ -241,14 +241,19 @@ private slots:
         QVERIFY(ZtContrastRatio(shownBack, shownFore) >= 3.0);
         TColor pickedBack = clNone, pickedFore = clNone;
         QString line;
+        bool asked = false;
         m_answers->answers << [&, this](TFrmAABase *d) {
             auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
             pickedBack = p->CbxHeaderColor->color();
             pickedFore = p->CbxHeaderFontColor->color();
+            // The window the dialog came from gives up the focus after the dialog has opened.
+            QTest::qWait(100);
             line = m_main->errorLine();
+            asked = p->Changed;
             p->Saved = true;
             p->close();
         };
+        QVERIFY(m_main->mdiArea()->activeSubWindow());
         openPreferences();
         QCOMPARE(m_answers->classes(), QStringList{QStringLiteral("TFrmUserPreferencesEditDialog")});
         QCOMPARE(line,
@@ -256,6 +261,7 @@ private slots:
                                 "Check Them And Save."));
         QCOMPARE(pickedBack, shownBack);
         QCOMPARE(pickedFore, shownFore);
+        QVERIFY2(asked, "closing must offer to save the repaired colours");
     }
 
     // The picker's own entries speak the user's language; a colour without a name shows its swatch

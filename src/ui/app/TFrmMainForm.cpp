@@ -380,8 +380,16 @@ int TFrmMainForm::statusAreaHeight() const
     return PnlStatus->height();
 }
 
-void TFrmMainForm::setErrorLine(const QString &text, const QColor &background, const QColor &textColour)
+void TFrmMainForm::clearErrorLineOf(const QObject *window)
 {
+    if (!m_errorLineOwner || m_errorLineOwner == window)
+        setErrorLine(QString());
+}
+
+void TFrmMainForm::setErrorLine(const QString &text, const QColor &background, const QColor &textColour,
+                                QObject *owner)
+{
+    m_errorLineOwner = text.isEmpty() ? nullptr : owner;
     PnlErrorLine->setText(text);
     PnlErrorLine->setAutoFillBackground(background.isValid());
     QPalette pal = PnlErrorLine->palette();
@@ -550,6 +558,7 @@ void TFrmMainForm::Initialise()
     ApplyMenuRule();
     m_dataModule->SessionOpen();
     m_sessionOpen = true;
+    ZtLoadToolkitTranslations(ZtCurrentUser().Language);
     ZtApplyInterfacePrefs();
     showUser(true);
     WriteDateLine();

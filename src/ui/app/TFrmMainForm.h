@@ -38,7 +38,12 @@ public:
     int statusAreaHeight() const;
 
     // The error line in the given colours (none: the normal colours).
-    void setErrorLine(const QString &text, const QColor &background = {}, const QColor &textColour = {});
+    // A line set with an owner window stays when another window loses the focus; without one, any
+    // window losing the focus clears it.
+    void setErrorLine(const QString &text, const QColor &background = {}, const QColor &textColour = {},
+                      QObject *owner = nullptr);
+    // Clears the line unless another window owns it.
+    void clearErrorLineOf(const QObject *window);
     QString errorLine() const;
     // The status line: the long hint of the focused control, empty when none has the focus.
     void ShowFocusHint();
@@ -106,6 +111,7 @@ private:
     bool m_sessionOpen = false;
     QMetaObject::Connection m_focusConnection;
     QPointer<QMenu> m_childMenu;
+    QPointer<QObject> m_errorLineOwner;
 };
 
 // The main window while it exists.

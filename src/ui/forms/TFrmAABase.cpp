@@ -195,10 +195,10 @@ void TFrmAABase::showEvent(QShowEvent *event)
     // An MDI child is deactivated inside the one main window: that too clears the error line.
     if (QMdiSubWindow *sub = mdiSubWindow())
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [](Qt::WindowStates before, Qt::WindowStates now) {
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
                     if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive))
                         if (TFrmMainForm *main = ZtMainForm())
-                            main->setErrorLine(QString());
+                            main->clearErrorLineOf(this);
                 });
     ZtApplyInterfacePrefs();
     placeWindow(centresVertically());
@@ -243,7 +243,7 @@ bool TFrmAABase::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate) {
         if (TFrmMainForm *main = ZtMainForm())
-            main->setErrorLine(QString());
+            main->clearErrorLineOf(this);
     }
     return QWidget::event(event);
 }

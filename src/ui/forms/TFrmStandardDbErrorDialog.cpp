@@ -68,6 +68,8 @@ TFrmStandardDbErrorDialog::TFrmStandardDbErrorDialog(QWidget *owner)
     ZtSetHint(BtnRetry, QStringLiteral("Retry Operation Causing Error"));
     BtnCancel = new TSSBtnCancel(upper);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    // This dialog is designed in English throughout, beside its "Retry".
+    BtnCancel->setText(QStringLiteral("Cancel"));
     ZtSetHint(BtnCancel, QStringLiteral("Cancel Operation Causing Error"));
     for (QPushButton *b : {BtnRetry, BtnCancel}) {
         b->setFixedSize(90, 27);

@@ -1,5 +1,7 @@
 #include "ui/forms/TSSComponents.h"
 
+#include "core/localization/ZtLocalize.h"
+
 #include "ui/forms/ZtFonts.h"
 #include "ui/forms/ZtSvg.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
@@ -98,28 +100,29 @@ TSSBtnBase::TSSBtnBase(QWidget *parent, const QString &caption, const QString &g
 }
 
 TSSBtnSave::TSSBtnSave(QWidget *parent)
-    : TSSBtnBase(parent, QStringLiteral("Save"), QStringLiteral("btn-save"), QStringLiteral("Save And Exit"))
+    : TSSBtnBase(parent, ZtLocalizeControl(QStringLiteral("0020")), QStringLiteral("btn-save"),
+                 ZtLocalizeControl(QStringLiteral("0021")))
 {
     m_default = true;
 }
 
 TSSBtnCancel::TSSBtnCancel(QWidget *parent)
-    : TSSBtnBase(parent, QStringLiteral("Cancel"), QStringLiteral("btn-cancel"),
-                 QStringLiteral("Cancel Changes And Exit"))
+    : TSSBtnBase(parent, ZtLocalizeControl(QStringLiteral("0022")), QStringLiteral("btn-cancel"),
+                 ZtLocalizeControl(QStringLiteral("0023")))
 {
     m_cancel = true;
 }
 
 TSSBtnDelete::TSSBtnDelete(QWidget *parent)
-    : TSSBtnBase(parent, QStringLiteral("Delete"), QStringLiteral("btn-delete"),
-                 QStringLiteral("Delete And Exit"))
+    : TSSBtnBase(parent, ZtLocalizeControl(QStringLiteral("0024")), QStringLiteral("btn-delete"),
+                 ZtLocalizeControl(QStringLiteral("0025")))
 {
     m_default = true;
 }
 
 TSSBtnClose::TSSBtnClose(QWidget *parent)
-    : TSSBtnBase(parent, QStringLiteral("Close"), QStringLiteral("btn-close"),
-                 QStringLiteral("Close And Exit"))
+    : TSSBtnBase(parent, ZtLocalizeControl(QStringLiteral("0026")), QStringLiteral("btn-close"),
+                 ZtLocalizeControl(QStringLiteral("0027")))
 {
     m_default = true;
     m_cancel = true;

@@ -84,7 +84,9 @@ QString menuRules(const QString &style)
                "QMenuBar::item:disabled { color: #8a8a8a; }\n"
                "QMenu { background: %4; border: 1px solid %2; }\n"
                "QMenu::item { padding: 4px 24px 4px 24px; color: #000000; }\n"
-               "QMenu::item:selected { background: %5; border: 1px solid %6; }\n"
+               "QMenu::item:selected { background: %5; border: 1px solid %6; color: #000000; }\n"
+               // Drop-down lists draw their items as menu items: the chosen one must stay readable.
+               "QComboBox QAbstractItemView { selection-background-color: %5; selection-color: #000000; }\n"
                "QMenu::item:disabled { color: #8a8a8a; }\n"
                "QMenu::separator { height: 1px; background: %2; margin: 3px 6px; }\n")
         .arg(QLatin1String(c.barTop), QLatin1String(c.barBottom), QLatin1String(c.barText),

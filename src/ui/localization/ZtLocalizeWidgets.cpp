@@ -4,6 +4,9 @@
 #include "core/localization/ZtLocalize.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
@@ -44,7 +47,7 @@ void ZtSetHint(QWidget *control, const QString &hint)
     // "short|long": the tool tip shows the short part, the status line the long part.
     const int bar = hint.indexOf(QLatin1Char('|'));
     control->setProperty(kHintProperty, hint);
-    control->setToolTip(bar < 0 ? hint : hint.left(bar));
+    control->setToolTip(ZtHintDisplayText(bar < 0 ? hint : hint.left(bar)));
     control->setStatusTip(ZtLongHint(hint));
 }
 
@@ -56,7 +59,13 @@ QString ZtHint(const QWidget *control)
 QString ZtLongHint(const QString &hint)
 {
     const int bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
+    return ZtHintDisplayText(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+QString ZtHintDisplayText(QString text)
+{
+    // The texts also serve as captions, where "&&" stands for one "&"; a hint is read as it stands.
+    return text.replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
 void ZtLocalizeLoadGroupControls(const QString &groupCode, QWidget *header)
@@ -161,5 +170,25 @@ void ZtApplyAccessibleTexts(QWidget *window)
         const QString hint = ZtHint(w);
         if (!hint.isEmpty())
             w->setAccessibleDescription(ZtLongHint(hint));
+    }
+}
+
+void ZtLoadToolkitTranslations(const QString &language)
+{
+    // The toolkit's own dialogs (colour, file) speak the interface language; English needs nothing.
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (language != QLatin1String("2"))
+        return;
+    auto *translator = new QTranslator;
+    if (translator->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
     }
 }

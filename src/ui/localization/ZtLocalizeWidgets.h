@@ -12,8 +12,12 @@ class QWidget;
 // status line the long part; any other hint (also "short >> explanation") shows whole in both.
 void ZtSetHint(QWidget *control, const QString &hint);
 QString ZtHint(const QWidget *control);
-// The part after "|", or the whole hint.
+// The part after "|", or the whole hint, as shown.
 QString ZtLongHint(const QString &hint);
+// Loads the toolkit's own translations for the interface language ("1" English, "2" Italian).
+void ZtLoadToolkitTranslations(const QString &language);
+// A hint as shown in the tool tip, the status line and to screen readers ("&&" read as "&").
+QString ZtHintDisplayText(QString text);
 
 // Header control: a label gets the group's label. Other kinds raise
 // "Time To Add AHeader (<class>) To ZtLocalizeLoadGroupControls!".

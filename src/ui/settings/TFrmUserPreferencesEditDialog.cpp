@@ -9,6 +9,8 @@
 #include "core/localization/ZtLocalize.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TValidator.h"
+
+#include <QShowEvent>
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/forms/ZtLaunch.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
@@ -160,6 +162,19 @@ void TFrmUserPreferencesEditDialog::FormLocalizeControls()
     ZtSetHint(BtnResetFormPrefs, reset);
 }
 
+void TFrmUserPreferencesEditDialog::showEvent(QShowEvent *event)
+{
+    TFrmAEditBaseDialog::showEvent(event);
+    if (!m_coloursRepaired || event->spontaneous())
+        return;
+    // The line belongs to this dialog: the window it came from, losing the focus, leaves it.
+    if (ZtMainForm())
+        ZtMainForm()->setErrorLine(ZtLocalizeControl(QStringLiteral("Q12F")), {}, {}, this);
+    // The repaired colours are not stored yet: closing asks whether to save them.
+    if (RequestedMode == faModify)
+        Changed = true;
+}
+
 void TFrmUserPreferencesEditDialog::readFields()
 {
     TFrmAEditBase::readFields(); // lists and check boxes by their stored values, font size
@@ -182,8 +197,9 @@ void TFrmUserPreferencesEditDialog::readFields()
                         ZtUserDefaults().HeaderFontColor, back, fore);
     CbxHeaderColor->setColor(back);
     CbxHeaderFontColor->setColor(fore);
-    if (!read && ZtMainForm()) // a message box here would cancel the opening
-        ZtMainForm()->setErrorLine(ZtLocalizeControl(QStringLiteral("Q12F")));
+    // A message box here would cancel the opening: the error line says it once the dialog is
+    // active (the window it came from clears the line as it loses the focus).
+    m_coloursRepaired = !read;
     m_storedLanguage = code("SysLanguage");
     m_previous = ZtCurrentUser();
 }
@@ -273,6 +289,7 @@ void TFrmUserPreferencesEditDialog::afterSaved()
     // The running program keeps exactly what was stored (written back at exit).
     preview();
     m_previous = ZtCurrentUser();
+    m_coloursRepaired = false;
     // The language is read at start-up only.
     if (controlValue(CbxInterfaceLanguage).toString() != m_storedLanguage)
         ZtMessageDlg(mtInformation, {mbOK}, ZtLocalizeControl(QStringLiteral("010V")));

@@ -37,6 +37,7 @@ public:
     QPushButton *BtnResetFormPrefs;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void readFields() override;
     void checkFieldExtra(int field) override;
     bool isEmptyValue(const QWidget *control) const override;
@@ -53,4 +54,5 @@ private:
     QString m_storedLanguage;
     int m_fontSizeField = -1;
     bool m_previewing = false;
+    bool m_coloursRepaired = false;
 };

@@ -46,7 +46,10 @@ TZtColorPicker::TZtColorPicker(QWidget *parent) : QComboBox(parent)
             m_lastIndex = index;
             return;
         }
-        const QColor chosen = QColorDialog::getColor(ZtColorToQColor(hasColor() ? color() : clWhite), this);
+        // The dialog starts at the colour shown before "Other Colour..." was chosen.
+        const QVariant shown = itemData(m_lastIndex);
+        const QColor chosen =
+            QColorDialog::getColor(ZtColorToQColor(shown.isValid() ? shown.value<qint32>() : clWhite), this);
         if (chosen.isValid())
             setColor(ZtQColorToColor(chosen));
         else
