@@ -51,4 +51,27 @@ inline QJsonObject probe(const QString &xlsx)
     return QJsonDocument::fromJson(out).object();
 }
 
+// The first sheet's values as LibreOffice Calc computes them when it opens the workbook (converted
+// to CSV in `workDir`): one list of cell texts per row; empty when it cannot open it.
+inline QList<QStringList> calcValues(const QString &xlsx, const QString &workDir)
+{
+    QProcess lo;
+    lo.setProcessChannelMode(QProcess::MergedChannels);
+    lo.start(QStringLiteral("soffice"),
+             {QStringLiteral("-env:UserInstallation=file://") + workDir + QStringLiteral("/lo"),
+              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+              QStringLiteral("csv"), QStringLiteral("--outdir"), workDir, xlsx});
+    QList<QStringList> rows;
+    if (!lo.waitForFinished(240000) || lo.exitCode() != 0)
+        return rows;
+    QString base = xlsx.mid(xlsx.lastIndexOf(QLatin1Char('/')) + 1);
+    base.chop(5);
+    QFile csv(workDir + QLatin1Char('/') + base + QStringLiteral(".csv"));
+    if (!csv.open(QIODevice::ReadOnly))
+        return rows;
+    for (const QByteArray &line : csv.readAll().split('\n'))
+        rows << QString::fromUtf8(line).trimmed().split(QLatin1Char(','));
+    return rows;
+}
+
 } // namespace XlsxTools
