@@ -306,7 +306,16 @@ private slots:
     // the computed values; a single survey unless all are asked for.
     void surveyResults()
     {
-        QJsonObject sheet = firstSheet(run(rkTreeDiagram, QStringLiteral("tree.xlsx"), false, true));
+        const QJsonObject wb = run(rkTreeDiagram, QStringLiteral("tree.xlsx"), false, true);
+        QJsonObject sheet = firstSheet(wb);
+        // Surveys ending in the same leaf share one picture part.
+        QSet<int> leaves;
+        for (int i = 0; i < m_results.count(); ++i)
+            leaves << m_results.find(m_results.key(i))->Leaf;
+        int media = 0;
+        for (const QJsonValue &p : wb.value(QStringLiteral("parts")).toArray())
+            media += p.toString().startsWith(QStringLiteral("xl/media/"));
+        QCOMPARE(media, int(leaves.size()));
         QStringList all = texts(sheet);
         // Three surveys; the shore zone without survey gets no result: -1 and no picture.
         QCOMPARE(m_results.count(), 3);

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -275,7 +274,7 @@ struct TOutRow
 
 struct TPicture
 {
-    QString file;
+    QByteArray jpeg; // shared with the source: the same picture is the same bytes
     int c1, r1, c2, r2; // 0-based columns, 0-based rows, end exclusive
 };
 
@@ -416,8 +415,6 @@ private:
     int m_dateFormatId = -1;
     QHash<const TZtReportTable *, QHash<QString, std::vector<int>>> m_index;
     QHash<const TZtReportTable *, std::vector<int>> m_allRows;
-    std::unique_ptr<QTemporaryDir> m_media;
-    int m_pictureCount = 0;
     int m_drawingCount = 0;
     int m_mediaCount = 0;
 };
@@ -1091,8 +1088,12 @@ QVariant TZtXlsxFill::variableValue(const TSegment &seg, int context, const QByt
 
 void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, const TOutRow &o, int outRow)
 {
-    QByteArray ref = cell.ref;
-    appendInt(ref, outRow);
+    // The cell's name without a heap allocation: this runs for every cell of the report.
+    char refBuffer[32];
+    const qsizetype letters = std::min<qsizetype>(cell.ref.size(), 8);
+    std::memcpy(refBuffer, cell.ref.constData(), size_t(letters));
+    const auto end = std::to_chars(refBuffer + letters, refBuffer + sizeof refBuffer, outRow).ptr;
+    const QByteArray ref = QByteArray::fromRawData(refBuffer, qsizetype(end - refBuffer));
     auto open = [&](const QByteArray &style, const char *type) {
         out += "<c r=\"";
         out += ref;
@@ -1133,16 +1134,8 @@ void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, c
         const QVariant v = fieldValue(sheet, seg, o.context, ref);
         const QByteArray jpeg = v.toByteArray();
         if (!v.isNull() && !jpeg.isEmpty()) {
-            if (!m_media) {
-                m_media = std::make_unique<QTemporaryDir>();
-                if (!m_media->isValid())
-                    fail(QStringLiteral("no temporary folder for pictures: %1").arg(m_media->errorString()));
-            }
             TPicture pic;
-            pic.file = m_media->filePath(QStringLiteral("image%1.jpeg").arg(++m_pictureCount));
-            QFile f(pic.file);
-            if (!f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size())
-                fail(QStringLiteral("a picture cannot be kept: %1").arg(f.errorString()));
+            pic.jpeg = jpeg;
             pic.c1 = cell.col;
             pic.c2 = cell.col + 1;
             pic.r1 = outRow - 1;
@@ -1516,20 +1509,25 @@ void TZtXlsxFill::writeDrawing(TSheet &sheet, const QString &sheetRels)
             maxShapeId = std::max(maxShapeId, n.node().attribute("id").as_int());
         int next = 1;
         QByteArray anchors;
+        // One media part per distinct picture: surveys ending in the same leaf share one tree.
+        std::map<std::pair<const char *, qsizetype>, QString> shared;
         for (const TPicture &pic : sheet.pictures) {
-            while (ids.contains(QStringLiteral("rId%1").arg(next)))
-                ++next;
-            const QString id = QStringLiteral("rId%1").arg(next);
-            ids.insert(id);
-            QString media;
-            do
-                media = QStringLiteral("xl/media/quorvel%1.jpeg").arg(++m_mediaCount);
-            while (m_pkg.contains(media));
-            m_pkg.setFile(media, pic.file, true);
-            pugi::xml_node rel = drRoot.append_child("Relationship");
-            rel.append_attribute("Id") = id.toUtf8().constData();
-            rel.append_attribute("Type") = kRelImage;
-            rel.append_attribute("Target") = ("../media/" + media.mid(9)).toUtf8().constData();
+            QString &id = shared[{pic.jpeg.constData(), pic.jpeg.size()}];
+            if (id.isEmpty()) {
+                while (ids.contains(QStringLiteral("rId%1").arg(next)))
+                    ++next;
+                id = QStringLiteral("rId%1").arg(next);
+                ids.insert(id);
+                QString media;
+                do
+                    media = QStringLiteral("xl/media/quorvel%1.jpeg").arg(++m_mediaCount);
+                while (m_pkg.contains(media));
+                m_pkg.set(media, pic.jpeg, true);
+                pugi::xml_node rel = drRoot.append_child("Relationship");
+                rel.append_attribute("Id") = id.toUtf8().constData();
+                rel.append_attribute("Type") = kRelImage;
+                rel.append_attribute("Target") = ("../media/" + media.mid(9)).toUtf8().constData();
+            }
             const QString x = dp;
             anchors +=
                 QStringLiteral(
