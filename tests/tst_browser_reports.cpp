@@ -137,9 +137,16 @@ class TstBrowserReports : public QObject
         const QString titles[] = {QStringLiteral("2200"), QStringLiteral("2300"), QStringLiteral("2400"),
                                   QStringLiteral("2500"), QStringLiteral("2600")};
         if (!LakeReports_Run(kind, ZtReportTemplateFile(kind), out(file), ZtLocalizeControl(titles[kind]),
-                             false, allLakes, allSurveys, context(lake, survey)))
-            return QJsonObject{{QStringLiteral("error"), QStringLiteral("not run")}};
-        return XlsxTools::probe(out(file));
+                             false, allLakes, allSurveys, context(lake, survey))) {
+            QTest::qFail("the report did not run", __FILE__, __LINE__);
+            return {};
+        }
+        // A workbook the reader cannot read fails here with the reader's words, not later as
+        // missing values.
+        const QJsonObject wb = XlsxTools::probe(out(file));
+        if (wb.contains(QStringLiteral("error")))
+            QTest::qFail(qPrintable(wb.value(QStringLiteral("error")).toString()), __FILE__, __LINE__);
+        return wb;
     }
 
 private slots:
