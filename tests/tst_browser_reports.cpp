@@ -93,6 +93,35 @@ bool inOrder(const QStringList &all, const QStringList &expected)
     return true;
 }
 
+// The merged ranges holding "<form number label>: <number>" in the session language, each checked
+// wide enough for its bold text (column widths count characters of the normal font); how many.
+int formNumberRanges(const QJsonObject &sheet)
+{
+    const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
+    const QJsonObject widths = sheet.value(QStringLiteral("widths")).toObject();
+    const QString label = ZtLocalizeFieldLabel(QStringLiteral("030101")) + QStringLiteral(": ");
+    int checked = 0;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QString text = it.value().toObject().value(QStringLiteral("text")).toString();
+        if (!text.startsWith(label))
+            continue;
+        for (const QJsonValue &m : sheet.value(QStringLiteral("merged")).toArray()) {
+            const QStringList ends = m.toString().split(QLatin1Char(':'));
+            if (ends[0] != it.key())
+                continue;
+            double width = 0;
+            for (QChar c = ends[0][0]; c <= ends[1][0]; c = QChar(c.unicode() + 1))
+                width += widths.value(QString(c)).toDouble(8.43);
+            if (width < 1.2 * (text.size() + 2)) { // room for a two-digit form number
+                qWarning("too narrow for \"%s\": %s", qPrintable(text), qPrintable(m.toString()));
+                return -1;
+            }
+            ++checked;
+        }
+    }
+    return checked;
+}
+
 int countValue(const QStringList &all, const QString &value)
 {
     int n = 0;
@@ -336,27 +365,9 @@ private slots:
         QVERIFY(r100 && r100->Class >= 1 && r100->Class <= 5 && !r100->Picture.isEmpty());
         QVERIFY(r100->Picture.startsWith("\xFF\xD8")); // JPEG
         QCOMPARE(countValue(all, QStringLiteral("-1")), 8);
-        // The form number's merged range is wide enough for its bold text (column widths count
-        // characters of the normal font).
+        // The form number's merged range is wide enough for its bold text.
+        QCOMPARE(formNumberRanges(sheet), 4); // three surveys and the shore zone without one
         const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
-        const QJsonObject widths = sheet.value(QStringLiteral("widths")).toObject();
-        int checked = 0;
-        for (auto it = cells.begin(); it != cells.end(); ++it) {
-            const QString text = it.value().toObject().value(QStringLiteral("text")).toString();
-            if (!text.startsWith(ZtLocalizeFieldLabel(QStringLiteral("030101")) + QStringLiteral(": ")))
-                continue;
-            for (const QJsonValue &m : sheet.value(QStringLiteral("merged")).toArray()) {
-                const QStringList ends = m.toString().split(QLatin1Char(':'));
-                if (ends[0] != it.key())
-                    continue;
-                double width = 0;
-                for (QChar c = ends[0][0]; c <= ends[1][0]; c = QChar(c.unicode() + 1))
-                    width += widths.value(QString(c)).toDouble(8.43);
-                QVERIFY2(width >= 1.2 * text.size(), qPrintable(m.toString()));
-                ++checked;
-            }
-        }
-        QCOMPARE(checked, 4); // three surveys and the shore zone without one
         // Numbers carry the decimals their cells show, not single-precision artefacts.
         for (auto it = cells.begin(); it != cells.end(); ++it) {
             const QJsonObject v = it.value().toObject();
@@ -458,7 +469,9 @@ private slots:
         QVERIFY(inOrder(all, {QStringLiteral("Report elenco laghi"), QStringLiteral("Data del report:"),
                               QStringLiteral("Glaciale"), QStringLiteral("45\u00b0 26' 12.00\" Nord")}));
         QCOMPARE(countValue(all, QStringLiteral("Identification")), 0);
-        all = texts(firstSheet(run(rkTreeDiagram, QStringLiteral("tree-it.xlsx"), false, true)));
+        const QJsonObject tree = firstSheet(run(rkTreeDiagram, QStringLiteral("tree-it.xlsx"), false, true));
+        QCOMPARE(formNumberRanges(tree), 4);
+        all = texts(tree);
         QVERIFY(inOrder(all, {QStringLiteral("Report risultati delle rilevazioni"),
                               QStringLiteral("Parametri"), QStringLiteral("Classe3")}));
     }
