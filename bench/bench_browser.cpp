@@ -25,8 +25,17 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <sys/resource.h>
 
 namespace {
+
+// CPU seconds of this process: on a loaded machine the wall time also counts other programs.
+double cpuMs()
+{
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 void fill(const QString &file)
 {
@@ -129,39 +138,46 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
 
     // Opening the browser (as start-up does): views, the lake list and the first lake.
-    QList<double> opens;
+    QList<double> opens, opensCpu;
     for (int run = 0; run < 5; ++run) {
         for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
             w->close();
         QCoreApplication::processEvents();
         t.restart();
+        const double c0 = cpuMs();
         TFrmLakeMasterBrowserForm::Launch();
         QCoreApplication::processEvents();
         TFrmLakeMasterBrowserForm::instance()->GrdMain->view()->viewport()->grab();
         opens << t.nsecsElapsed() / 1e6;
+        opensCpu << cpuMs() - c0;
     }
-    out << "opening the browser: " << range(opens) << "\n";
+    out << "opening the browser: " << range(opens) << "; cpu " << range(opensCpu) << "\n";
 
     // Switching to the lake with 1,000 surveys on the Survey Data tab, and back to another.
     auto *b = TFrmLakeMasterBrowserForm::instance();
     b->tpMain->setCurrentWidget(b->tpSurvey);
-    QList<double> big;
-    QList<double> small;
+    QList<double> big, bigCpu;
+    QList<double> small, smallCpu;
     for (int run = 0; run < 10; ++run) {
         t.restart();
+        double c0 = cpuMs();
         b->GrdMain->focusKey(1);
         QCoreApplication::processEvents();
         b->GrdSurvey->view()->viewport()->grab();
         big << t.nsecsElapsed() / 1e6;
+        bigCpu << cpuMs() - c0;
         t.restart();
+        c0 = cpuMs();
         b->GrdMain->focusKey(5000 + run);
         QCoreApplication::processEvents();
         b->GrdSurvey->view()->viewport()->grab();
         small << t.nsecsElapsed() / 1e6;
+        smallCpu << cpuMs() - c0;
     }
-    out << "switching to the lake with 1,000 surveys: " << range(big) << " (" << b->GrdSurvey->rowCount()
-        << " rows at the end)\n";
-    out << "switching to a lake with about 100 surveys: " << range(small) << "\n";
+    out << "switching to the lake with 1,000 surveys: " << range(big) << "; cpu " << range(bigCpu) << " ("
+        << b->GrdSurvey->rowCount() << " rows at the end)\n";
+    out << "switching to a lake with about 100 surveys: " << range(small) << "; cpu " << range(smallCpu)
+        << "\n";
     main->close();
     main.reset();
 

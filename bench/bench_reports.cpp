@@ -168,6 +168,7 @@ int surveyChild(const QString &folder, int surveys)
     QWidget host;
     host.resize(1180, 760);
     auto *frame = new TFrmCalcIFPResultFrame(&host);
+    frame->AttachHost(&host, nullptr, {}, {}); // localized as in the browser
     TSurveyResults results;
     QElapsedTimer t;
     t.start();

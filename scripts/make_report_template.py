@@ -76,6 +76,8 @@ def build(desc, out):
             ws.page_setup.fitToHeight = 0
         ws.page_margins.left = ws.page_margins.right = 0.4
         ws.page_margins.top = ws.page_margins.bottom = 0.6
+        # Header and footer sit in the margins, clear of the cells (a line of 9 pt is about 0.15 in).
+        ws.page_margins.header = ws.page_margins.footer = 0.25
         if "printTitles" in sd:
             ws.print_title_rows = sd["printTitles"]
         if "printArea" in sd:

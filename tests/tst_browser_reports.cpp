@@ -3,9 +3,11 @@
 // dialog's checks, the mends (no half-written result, own queries, stop without a result panel),
 // and LibreOffice Calc opening every result.
 #include "ModalAnswers.h"
+#include "ProgramTeardown.h"
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 #include "XlsxTools.h"
+#include "tst_browser_fixture.h"
 
 #include "core/app/ZtAppFolders.h"
 #include "core/app/ZtMessages.h"
@@ -15,7 +17,11 @@
 #include "core/browser/TZtXlsxReport.h"
 #include "core/data/EZtDataError.h"
 #include "core/localization/ZtLocalize.h"
+#include "core/sfi/TIFPTree.h"
 #include "ui/app/TZtApplication.h"
+#include "ui/app/ZtStartup.h"
+#include "ui/browser/TFrmLakeMasterBrowserForm.h"
+#include "ui/browser/TZtBrowserGrid.h"
 #include "ui/browser/TFrmFleXlsReportDialog.h"
 #include "ui/browser/ZtLakeReports.h"
 #include "ui/forms/TSSComponents.h"
@@ -31,6 +37,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -86,6 +93,35 @@ bool inOrder(const QStringList &all, const QStringList &expected)
     return true;
 }
 
+// The merged ranges holding "<form number label>: <number>" in the session language, each checked
+// wide enough for its bold text (column widths count characters of the normal font); how many.
+int formNumberRanges(const QJsonObject &sheet)
+{
+    const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
+    const QJsonObject widths = sheet.value(QStringLiteral("widths")).toObject();
+    const QString label = ZtLocalizeFieldLabel(QStringLiteral("030101")) + QStringLiteral(": ");
+    int checked = 0;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QString text = it.value().toObject().value(QStringLiteral("text")).toString();
+        if (!text.startsWith(label))
+            continue;
+        for (const QJsonValue &m : sheet.value(QStringLiteral("merged")).toArray()) {
+            const QStringList ends = m.toString().split(QLatin1Char(':'));
+            if (ends[0] != it.key())
+                continue;
+            double width = 0;
+            for (QChar c = ends[0][0]; c <= ends[1][0]; c = QChar(c.unicode() + 1))
+                width += widths.value(QString(c)).toDouble(8.43);
+            if (width < 1.2 * (text.size() + 2)) { // room for a two-digit form number
+                qWarning("too narrow for \"%s\": %s", qPrintable(text), qPrintable(m.toString()));
+                return -1;
+            }
+            ++checked;
+        }
+    }
+    return checked;
+}
+
 int countValue(const QStringList &all, const QString &value)
 {
     int n = 0;
@@ -114,15 +150,32 @@ class TstBrowserReports : public QObject
 
     QString out(const QString &name) const { return ZtAppFolders().ReportsResults + name; }
 
+    // The built templates, copied beside the program of the test's folder.
+    static void stageTemplates()
+    {
+        QDir().mkpath(ZtAppFolders().ReportsResults);
+        QDir().mkpath(ZtAppFolders().ReportsTemplates);
+        const QDir staged(QStringLiteral(QUORVEL_PROGRAM_DIR "/Reports_Templates"));
+        for (const QString &f : staged.entryList({QStringLiteral("*.xlsx")}))
+            QVERIFY(QFile::copy(staged.filePath(f), ZtAppFolders().ReportsTemplates + f));
+    }
+
     QJsonObject run(int kind, const QString &file, bool allLakes, bool allSurveys, int lake = 1,
                     int survey = 100)
     {
         const QString titles[] = {QStringLiteral("2200"), QStringLiteral("2300"), QStringLiteral("2400"),
                                   QStringLiteral("2500"), QStringLiteral("2600")};
         if (!LakeReports_Run(kind, ZtReportTemplateFile(kind), out(file), ZtLocalizeControl(titles[kind]),
-                             false, allLakes, allSurveys, context(lake, survey)))
-            return QJsonObject{{QStringLiteral("error"), QStringLiteral("not run")}};
-        return XlsxTools::probe(out(file));
+                             false, allLakes, allSurveys, context(lake, survey))) {
+            QTest::qFail("the report did not run", __FILE__, __LINE__);
+            return {};
+        }
+        // A workbook the reader cannot read fails here with the reader's words, not later as
+        // missing values.
+        const QJsonObject wb = XlsxTools::probe(out(file));
+        if (wb.contains(QStringLiteral("error")))
+            QTest::qFail(qPrintable(wb.value(QStringLiteral("error")).toString()), __FILE__, __LINE__);
+        return wb;
     }
 
 private slots:
@@ -136,14 +189,11 @@ private slots:
             m_messages << text;
             return buttons.contains(mbCancel) ? int(mrCancel) : int(mrOk);
         });
-        QDir().mkpath(ZtAppFolders().ReportsResults);
-        QDir().mkpath(ZtAppFolders().ReportsTemplates);
-        const QDir staged(QStringLiteral(QUORVEL_PROGRAM_DIR "/Reports_Templates"));
-        for (const QString &f : staged.entryList({QStringLiteral("*.xlsx")}))
-            QVERIFY(QFile::copy(staged.filePath(f), ZtAppFolders().ReportsTemplates + f));
+        stageTemplates();
         m_host = std::make_unique<QWidget>();
         m_host->resize(1180, 760);
         m_frame = new TFrmCalcIFPResultFrame(m_host.get());
+        m_frame->AttachHost(m_host.get(), nullptr, {}, {}); // as the browser hosts it: texts in place
         m_results.clear();
 
         const QStringList sql = {
@@ -231,6 +281,30 @@ private slots:
         QVERIFY(sheet.value(QStringLiteral("merged")).toArray().contains(QStringLiteral("A4:E4")));
         QCOMPARE(sheet.value(QStringLiteral("formats")).toObject().value(QStringLiteral("B2")).toString(),
                  QStringLiteral("mm/dd/yyyy hh:mm"));
+        // The area keeps its decimals (368.2), a whole altitude shows no bare decimal point.
+        QCOMPARE(cells.value(QStringLiteral("R7")).toObject().value(QStringLiteral("number")).toDouble(), 368.2);
+        QCOMPARE(sheet.value(QStringLiteral("formats")).toObject().value(QStringLiteral("R7")).toString(),
+                 QStringLiteral("#,##0.####"));
+    }
+
+    // Every template prints its header and footer inside the page margins, clear of the cells.
+    void headerAndFooterFitTheirMargins_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind = rkLakeList; kind <= rkTreeDiagram; ++kind)
+            QTest::newRow(qPrintable(TZtLakeReportData::templateName(kind))) << kind;
+    }
+
+    void headerAndFooterFitTheirMargins()
+    {
+        QFETCH(int, kind);
+        const QJsonObject margins =
+            firstSheet(XlsxTools::probe(ZtReportTemplateFile(kind))).value(QStringLiteral("margins")).toObject();
+        const double line = 0.2; // inches taken by one header line of 9-10 pt and its spacing
+        QVERIFY(margins.value(QStringLiteral("header")).toDouble() + line <=
+                margins.value(QStringLiteral("top")).toDouble());
+        QVERIFY(margins.value(QStringLiteral("footer")).toDouble() + line <=
+                margins.value(QStringLiteral("bottom")).toDouble());
     }
 
     // Lake data: the current lake only, unless all lakes are asked for.
@@ -268,12 +342,21 @@ private slots:
     // the computed values; a single survey unless all are asked for.
     void surveyResults()
     {
-        QJsonObject sheet = firstSheet(run(rkTreeDiagram, QStringLiteral("tree.xlsx"), false, true));
+        const QJsonObject wb = run(rkTreeDiagram, QStringLiteral("tree.xlsx"), false, true);
+        QJsonObject sheet = firstSheet(wb);
+        // Surveys ending in the same leaf share one picture part.
+        QSet<int> leaves;
+        for (int i = 0; i < m_results.count(); ++i)
+            leaves << m_results.find(m_results.key(i))->Leaf;
+        int media = 0;
+        for (const QJsonValue &p : wb.value(QStringLiteral("parts")).toArray())
+            media += p.toString().startsWith(QStringLiteral("xl/media/"));
+        QCOMPARE(media, int(leaves.size()));
         QStringList all = texts(sheet);
-        // Three surveys and the shore zone without survey (an all-zero computation).
-        QCOMPARE(m_results.count(), 4);
-        QVERIFY(m_results.find(QStringLiteral("0")));
-        QCOMPARE(sheet.value(QStringLiteral("images")).toArray().size(), 4);
+        // Three surveys; the shore zone without survey gets no result: -1 and no picture.
+        QCOMPARE(m_results.count(), 3);
+        QVERIFY(!m_results.find(QStringLiteral("0")));
+        QCOMPARE(sheet.value(QStringLiteral("images")).toArray().size(), 3);
         QVERIFY(inOrder(all, {QStringLiteral("Garda"), QStringLiteral("North - Rocky"),
                               QStringLiteral("Parameters"), QStringLiteral("Class"), QStringLiteral("Class1"),
                               QStringLiteral("Class5"), QStringLiteral("North - Rocky"),
@@ -281,7 +364,18 @@ private slots:
         const TSurveyResult *r100 = m_results.find(QStringLiteral("100"));
         QVERIFY(r100 && r100->Class >= 1 && r100->Class <= 5 && !r100->Picture.isEmpty());
         QVERIFY(r100->Picture.startsWith("\xFF\xD8")); // JPEG
-        QCOMPARE(countValue(all, QStringLiteral("-1")), 0);
+        QCOMPARE(countValue(all, QStringLiteral("-1")), 8);
+        // The form number's merged range is wide enough for its bold text.
+        QCOMPARE(formNumberRanges(sheet), 4); // three surveys and the shore zone without one
+        const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
+        // Numbers carry the decimals their cells show, not single-precision artefacts.
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QJsonObject v = it.value().toObject();
+            if (!v.contains(QStringLiteral("number")))
+                continue;
+            const double n = v.value(QStringLiteral("number")).toDouble() * 1000;
+            QVERIFY2(qAbs(n - qRound64(n)) < 1e-6, qPrintable(it.key()));
+        }
         // The first picture covers columns D to L of the first survey's block.
         const QJsonObject img = sheet.value(QStringLiteral("images")).toArray().at(0).toObject();
         QCOMPARE(img.value(QStringLiteral("fromCol")).toInt(), 3);
@@ -293,6 +387,53 @@ private slots:
         QCOMPARE(m_results.count(), 1);
         QCOMPARE(sheet.value(QStringLiteral("images")).toArray().size(), 1);
         QCOMPARE(countValue(texts(sheet), QStringLiteral("Bianchi")), 0);
+    }
+
+    // The browser's way: Calculate SFI tab, Export, Run with every survey. Each survey gets the
+    // result of its own values and its tree; the shore zone without survey gets -1 and no picture.
+    void surveyResultsFromTheBrowser()
+    {
+        cleanup();
+        m_folder = std::make_unique<TestProgramFolder>();
+        fillBrowserFixture(*m_folder);
+        m_folder->exec(QStringLiteral("INSERT INTO Users (RecordID, UserID, UserInitials, UserName, "
+                                      "SysLanguage) VALUES (1, 'MR', 'MRO', 'Maria Rossi', '1')"));
+        stageTemplates();
+        m_answers = std::make_unique<ModalAnswers>();
+        std::unique_ptr<TFrmMainForm> main = ZtStartProgram(m_folder->path());
+        QTRY_COMPARE(int(m_answers->seen.size()), 1); // About
+        TFrmLakeMasterBrowserForm *b = TFrmLakeMasterBrowserForm::instance();
+        QVERIFY(b);
+        QVERIFY(b->GrdMain->focusKey(1)); // Garda: North with surveys 1 and 2, South without
+        b->tpMain->setCurrentWidget(b->tpCalculate);
+        QCoreApplication::processEvents();
+        const QString result = ZtReportDefaultResultFile(rkTreeDiagram);
+        QFile::remove(result);
+        bool ran = false;
+        m_answers->answers << [&](TFrmAABase *w) {
+            auto *d = qobject_cast<TFrmFleXlsReportDialog *>(w);
+            QVERIFY(d && d->ChkAllSurveys->isVisibleTo(d));
+            d->ChkAllSurveys->setChecked(true);
+            d->ChkView->setChecked(false);
+            d->BtnSave->click();
+            ran = QFile::exists(result);
+            d->BtnCancel->click();
+        };
+        b->BtnOptExport->click();
+        QVERIFY(ran);
+        const TSurveyResults &results = b->dataModule()->surveyResults();
+        QCOMPARE(results.count(), 2);
+        QVERIFY(!results.find(QStringLiteral("0")));
+        const TIFPResult expected = TIFPTree::Calculate(0.3, 0.1, 0.5, 0.2, 0.1, 0.4, 0.1, 0.3, 0.02);
+        QCOMPARE(results.find(QStringLiteral("1"))->Leaf, expected.Leaf);
+        closeProgram(main);
+
+        const QJsonObject sheet = firstSheet(XlsxTools::probe(result));
+        QCOMPARE(sheet.value(QStringLiteral("images")).toArray().size(), 2);
+        const QStringList all = texts(sheet);
+        QVERIFY(inOrder(all, {QStringLiteral("Garda"), QStringLiteral("North - Rocky banks"),
+                              QStringLiteral("North - Rocky banks"), QStringLiteral("South")}));
+        QCOMPARE(countValue(all, QStringLiteral("-1")), 8); // South's eight result values
     }
 
     // A survey the result list does not hold: -1 in every result value and no picture.
@@ -328,7 +469,9 @@ private slots:
         QVERIFY(inOrder(all, {QStringLiteral("Report elenco laghi"), QStringLiteral("Data del report:"),
                               QStringLiteral("Glaciale"), QStringLiteral("45\u00b0 26' 12.00\" Nord")}));
         QCOMPARE(countValue(all, QStringLiteral("Identification")), 0);
-        all = texts(firstSheet(run(rkTreeDiagram, QStringLiteral("tree-it.xlsx"), false, true)));
+        const QJsonObject tree = firstSheet(run(rkTreeDiagram, QStringLiteral("tree-it.xlsx"), false, true));
+        QCOMPARE(formNumberRanges(tree), 4);
+        all = texts(tree);
         QVERIFY(inOrder(all, {QStringLiteral("Report risultati delle rilevazioni"),
                               QStringLiteral("Parametri"), QStringLiteral("Classe3")}));
     }
@@ -433,6 +576,10 @@ private slots:
             QCOMPARE(d->BtnSave->text(), QStringLiteral("Run"));
             QCOMPARE(d->LblSave->buddy(), d->ChkSave);
             saveScreenshot(d, QStringLiteral("report-dialog-%1.png").arg(kind));
+            // The buttons follow the options closely: no empty band in between.
+            const int optionsEnd = d->EdtFilePath->mapTo(d, QPoint(0, d->EdtFilePath->height())).y();
+            QVERIFY2(d->BtnSave->mapTo(d, QPoint(0, 0)).y() - optionsEnd <= 40,
+                     qPrintable(QString::number(d->BtnSave->mapTo(d, QPoint(0, 0)).y() - optionsEnd)));
             // Save without a file: the message, nothing written.
             d->ChkSave->setChecked(true);
             QVERIFY(d->BtnBrowse->isEnabled());
@@ -476,11 +623,12 @@ private slots:
     // shows their data.
     void libreOfficeOpensEveryReport()
     {
-        QStringList files;
+        QStringList files, titles;
         for (int kind = 0; kind <= 4; ++kind) {
             const QString file = out(QStringLiteral("lo-%1.xlsx").arg(kind));
-            QVERIFY(LakeReports_Run(kind, ZtReportTemplateFile(kind), file,
-                                    QStringLiteral("Report %1").arg(kind), false, true, true, context()));
+            titles << ZtLocalizeControl(QString::number(2200 + 100 * kind));
+            QVERIFY(LakeReports_Run(kind, ZtReportTemplateFile(kind), file, titles.last(), false, true, true,
+                                    context()));
             files << file;
         }
         const QString pdfDir = ZtAppFolders().ReportsResults + QStringLiteral("pdf");
@@ -504,7 +652,7 @@ private slots:
             text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
             QVERIFY(text.waitForFinished(60000));
             const QString content = QString::fromUtf8(text.readAllStandardOutput());
-            QVERIFY2(content.contains(QStringLiteral("Report %1").arg(kind)), qPrintable(content.left(400)));
+            QVERIFY2(content.contains(titles[kind]), qPrintable(content.left(400)));
             QVERIFY2(content.contains(QStringLiteral("Garda")), qPrintable(content.left(400)));
             // The first page as a picture, to look at the report as its reader will.
             const QString shots = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
@@ -513,7 +661,7 @@ private slots:
                 const char *names[] = {"lake-list", "lake-data", "survey-zone", "survey-date",
                                        "survey-results"};
                 QProcess::execute(QStringLiteral("pdftoppm"),
-                                  {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                  {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                    QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
                                    QStringLiteral("-l"), QStringLiteral("1"), pdf,
                                    shots + QStringLiteral("/report-%1").arg(QLatin1String(names[kind]))});

@@ -67,6 +67,20 @@ const char *kTemplate =
    ]}],
  "names": {"Totals": "Lakes!$B$10"}})json";
 
+// Lakes with a two-row band of shore zones, a subtotal per lake and totals below.
+const char *kFormulaTemplate = R"json({"sheets": [{"name": "F", "rows": [
+             {"cells": ["Lake", "Value"]},
+             {"cells": ["{{#Lake}}"]},
+             {"cells": ["{{Lake.Name}}", "{{Lake.ID}}"]},
+             {"cells": ["{{#Zone}}"]},
+             {"cells": ["{{Zone.Shore}}", "{{Zone.Len}}"]},
+             {"cells": ["double", "=B5*2"]},
+             {"cells": ["{{/Zone}}"]},
+             {"cells": ["subtotal", "=SUM(B5:B6)"]},
+             {"cells": ["{{/Lake}}"]},
+             {"cells": ["total", "=SUM(B3:B8)"]},
+             {"cells": ["zones", "=COUNTA(A5:A5)"]}]}]})json";
+
 QString text(const QJsonObject &cells, const char *ref)
 {
     return cells.value(QLatin1String(ref)).toObject().value(QStringLiteral("text")).toString();
@@ -190,6 +204,108 @@ private slots:
         QCOMPARE(text(cells, "A4"), QStringLiteral("Total"));
         QCOMPARE(text(cells, "A5"), QStringLiteral("below"));
         QVERIFY(sheet.value(QStringLiteral("images")).toArray().isEmpty());
+    }
+
+    // Formulas around multi-row and nested bands: a reference into a band's rows grows to every row
+    // generated for the repetition the formula belongs to (all of them below the band), a reference
+    // within one repetition follows it, an empty band's range vanishes as deleted rows do. Checked
+    // as text by openpyxl and as values by LibreOffice Calc recalculating the workbook.
+    void formulasFollowBands()
+    {
+        const QString tpl = m_dir.filePath(QStringLiteral("formulas.xlsx"));
+        QCOMPARE(XlsxTools::makeTemplate(kFormulaTemplate, tpl), QString());
+        TZtReportFixedSource src;
+        TZtReportTable lake;
+        lake.columns = {QStringLiteral("ID"), QStringLiteral("Name")};
+        lake.append({1, QStringLiteral("Garda")});
+        lake.append({2, QStringLiteral("Orta")});
+        lake.append({3, QStringLiteral("Iseo")}); // no zones
+        TZtReportTable zone;
+        zone.columns = {QStringLiteral("ID"), QStringLiteral("Shore"), QStringLiteral("Len")};
+        zone.master = QStringLiteral("Lake");
+        zone.link = {QStringLiteral("ID")};
+        zone.append({1, QStringLiteral("N"), 1});
+        zone.append({1, QStringLiteral("S"), 2});
+        zone.append({1, QStringLiteral("E"), 3});
+        zone.append({2, QStringLiteral("W"), 10});
+        src.tables.insert(QStringLiteral("Lake"), lake);
+        src.tables.insert(QStringLiteral("Zone"), zone);
+        const QString out = m_dir.filePath(QStringLiteral("formulas-out.xlsx"));
+        TZtXlsxReport().run(tpl, out, src);
+
+        // Rows: 2 Garda, 3-8 its zones (value, double), 9 subtotal, 10 Orta, 11-12, 13 subtotal,
+        // 14 Iseo, 15 subtotal, 16 total, 17 zones.
+        const QJsonObject cells =
+            XlsxTools::probe(out).value(QStringLiteral("sheets")).toArray().at(0).toObject().value(
+                QStringLiteral("cells")).toObject();
+        auto formula = [&](const QString &ref) {
+            return cells.value(ref).toObject().value(QStringLiteral("formula")).toString();
+        };
+        const std::pair<const char *, const char *> expected[] = {
+            {"B4", "=B3*2"},          {"B8", "=B7*2"},          {"B9", "=SUM(B3:B8)"},
+            {"B12", "=B11*2"},        {"B13", "=SUM(B11:B12)"}, {"B15", "=SUM(#REF!)"},
+            {"B16", "=SUM(B2:B15)"},  {"B17", "=COUNTA(A3:A11)"}};
+        for (const auto &[ref, f] : expected)
+            QCOMPARE(formula(QLatin1String(ref)), QLatin1String(f));
+
+        const QList<QStringList> values = XlsxTools::calcValues(out, m_dir.path());
+        QVERIFY(values.size() >= 17);
+        auto value = [&](int row) { return values[row - 1].value(1); };
+        QCOMPARE(value(4), QStringLiteral("2"));
+        QCOMPARE(value(9), QStringLiteral("18"));  // 1+2+3 and their doubles
+        QCOMPARE(value(13), QStringLiteral("30")); // 10 + 20
+        QCOMPARE(value(15), QStringLiteral("#REF!"));
+        QCOMPARE(value(17), QStringLiteral("9")); // texts from Garda's first zone to Orta's last
+    }
+
+    // Numbers are written as the decimals the cell shows: a single-precision value as the decimal
+    // it holds, any value rounded to its format's decimals; a format with optional decimals shows
+    // a whole number without a bare decimal point; General keeps every digit.
+    void numbersFollowTheirFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<double>("written");
+        QTest::addColumn<QString>("shownFormat");
+        QTest::newRow("float, two decimals") << "0.00" << QVariant(0.35f) << 0.35 << "0.00";
+        QTest::newRow("float artefact, two decimals") << "0.00" << QVariant(0.3499999940395355) << 0.35
+                                                      << "0.00";
+        QTest::newRow("float, General") << "General" << QVariant(0.35f) << 0.35 << "General";
+        QTest::newRow("double, General") << "General" << QVariant(0.3499999940395355) << 0.3499999940395355
+                                         << "General";
+        QTest::newRow("optional decimals, fraction") << "#,##0.####" << QVariant(368.25) << 368.25
+                                                     << "#,##0.####";
+        QTest::newRow("optional decimals, whole") << "#,##0.####" << QVariant(368.0) << 368.0 << "#,##0";
+        QTest::newRow("optional decimals, integer") << "#,##0.####" << QVariant(49000) << 49000.0 << "#,##0";
+        QTest::newRow("optional decimals, rounded") << "#,##0.####" << QVariant(2350.123456) << 2350.1235
+                                                    << "#,##0.####";
+        QTest::newRow("no decimals") << "#,##0" << QVariant(1234.5) << 1235.0 << "#,##0";
+        QTest::newRow("percent") << "0.0%" << QVariant(0.12345) << 0.123 << "0.0%";
+    }
+
+    void numbersFollowTheirFormat()
+    {
+        QFETCH(QString, format);
+        QFETCH(QVariant, value);
+        QFETCH(double, written);
+        QFETCH(QString, shownFormat);
+        const QString tpl = m_dir.filePath(QStringLiteral("number.xlsx"));
+        const QByteArray json = "{\"styles\": {\"n\": {\"numFmt\": \"" + format.toUtf8() +
+                                "\"}}, \"sheets\": [{\"name\": \"N\", \"rows\": [{\"cells\": "
+                                "[{\"v\": \"{{Value}}\", \"s\": \"n\"}]}]}]}";
+        QCOMPARE(XlsxTools::makeTemplate(json, tpl), QString());
+        TZtReportFixedSource src;
+        src.variables.insert(QStringLiteral("Value"), value);
+        const QString out = m_dir.filePath(QStringLiteral("number-out.xlsx"));
+        TZtXlsxReport().run(tpl, out, src);
+        const QJsonObject sheet =
+            XlsxTools::probe(out).value(QStringLiteral("sheets")).toArray().at(0).toObject();
+        QCOMPARE(sheet.value(QStringLiteral("cells")).toObject().value(QStringLiteral("A1")).toObject().value(
+                     QStringLiteral("number")).toDouble(),
+                 written);
+        QCOMPARE(sheet.value(QStringLiteral("formats")).toObject().value(QStringLiteral("A1")).toString(
+                     QStringLiteral("General")),
+                 shownFormat);
     }
 
     // Untrusted or damaged templates and unknown tags: a clear error naming the template, and the

@@ -23,7 +23,9 @@ inline QByteArray python(const QStringList &arguments, int timeoutMs = 120000)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(timeoutMs))
+        return "ERROR: python did not finish (" + p.errorString().toUtf8() + ") " + p.readAllStandardError();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return "ERROR:" + p.readAllStandardError();
     return p.readAllStandardOutput();
 }
@@ -48,7 +50,35 @@ inline QJsonObject probe(const QString &xlsx)
     const QByteArray out = python({sourceDir() + QStringLiteral("/tests/support/xlsx_probe.py"), xlsx});
     if (out.startsWith("ERROR:"))
         return QJsonObject{{QStringLiteral("error"), QString::fromUtf8(out)}};
-    return QJsonDocument::fromJson(out).object();
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(out, &parse);
+    if (!doc.isObject())
+        return QJsonObject{{QStringLiteral("error"),
+                            QStringLiteral("unreadable probe output: ") + parse.errorString()}};
+    return doc.object();
+}
+
+// The first sheet's values as LibreOffice Calc computes them when it opens the workbook (converted
+// to CSV in `workDir`): one list of cell texts per row; empty when it cannot open it.
+inline QList<QStringList> calcValues(const QString &xlsx, const QString &workDir)
+{
+    QProcess lo;
+    lo.setProcessChannelMode(QProcess::MergedChannels);
+    lo.start(QStringLiteral("soffice"),
+             {QStringLiteral("-env:UserInstallation=file://") + workDir + QStringLiteral("/lo"),
+              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+              QStringLiteral("csv"), QStringLiteral("--outdir"), workDir, xlsx});
+    QList<QStringList> rows;
+    if (!lo.waitForFinished(240000) || lo.exitCode() != 0)
+        return rows;
+    QString base = xlsx.mid(xlsx.lastIndexOf(QLatin1Char('/')) + 1);
+    base.chop(5);
+    QFile csv(workDir + QLatin1Char('/') + base + QStringLiteral(".csv"));
+    if (!csv.open(QIODevice::ReadOnly))
+        return rows;
+    for (const QByteArray &line : csv.readAll().split('\n'))
+        rows << QString::fromUtf8(line).trimmed().split(QLatin1Char(','));
+    return rows;
 }
 
 } // namespace XlsxTools

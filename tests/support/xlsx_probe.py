@@ -38,6 +38,7 @@ def main(path):
             "printArea": ",".join(ws.print_area) if isinstance(ws.print_area, list) else ws.print_area,
             "printTitleRows": ws.print_title_rows,
             "footer": ws.oddFooter.center.text,
+            "margins": {k: getattr(ws.page_margins, k) for k in ("top", "bottom", "header", "footer")},
             "widths": {k: v.width for k, v in ws.column_dimensions.items() if v.width},
             "heights": {str(k): v.height for k, v in ws.row_dimensions.items() if v.height},
             "images": [],
@@ -48,7 +49,7 @@ def main(path):
                     sheet["cells"][c.coordinate] = value(c.value)
                     if c.data_type == "f":
                         sheet["cells"][c.coordinate] = {"formula": c.value}
-                    if c.is_date:
+                    if c.is_date or c.number_format != "General":
                         sheet["formats"][c.coordinate] = c.number_format
         for img in ws._images:
             a = img.anchor

@@ -1,6 +1,7 @@
 #include "core/browser/TZtLakeReportData.h"
 
 #include "core/app/ZtConvert.h"
+#include "core/browser/TFrmLakeMasterBrowserDataModule.h"
 #include "core/browser/ZtBrowserFields.h"
 #include "core/data/EZtDataError.h"
 #include "core/data/TFrmMainDataModule.h"
@@ -390,6 +391,28 @@ void TZtLakeReportData::load()
     }
 }
 
+void TZtLakeReportData::gatherResults(TSurveyResults &results, const TComputeResult &compute) const
+{
+    results.clear();
+    auto it = m_tables.constFind(QStringLiteral("QrySurvey"));
+    if (it == m_tables.constEnd())
+        return;
+    const TZtReportTable &surveys = it.value();
+    std::array<int, 9> columns{};
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        columns[i] = surveys.column(QLatin1String(TFrmLakeMasterBrowserDataModule::treeParameters()[i]));
+    const int idColumn = surveys.column(QStringLiteral("SurveyID"));
+    for (const auto &row : surveys.rows) {
+        const int surveyId = row.value(idColumn).toInt();
+        if (surveyId <= 0) // a shore zone without survey: nothing to compute
+            continue;
+        std::array<double, 9> values{};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = row.value(columns[i]).toDouble();
+        results.getOrAdd(QString::number(surveyId)) = compute(values);
+    }
+}
+
 const TZtReportTable *TZtLakeReportData::table(const QString &name)
 {
     auto it = m_tables.constFind(name);
@@ -453,10 +476,11 @@ QVariant TZtLakeReportData::variable(const QString &name)
             return orMinus(r ? r->Leaf : 0);
         if (what == QLatin1String("Class"))
             return orMinus(r ? r->Class : 0);
+        // Single-precision values stay so: the report writes them as the decimals they hold.
         if (what == QLatin1String("Points"))
-            return orMinus(r ? double(r->Points) : 0.0);
+            return orMinus(r ? r->Points : 0.0f);
         if (what.size() == 5 && what.startsWith(QLatin1String("Prob")) && what[4] >= u'1' && what[4] <= u'5')
-            return orMinus(r ? double(r->Probability[size_t(what[4].unicode() - u'1')]) : 0.0);
+            return orMinus(r ? r->Probability[size_t(what[4].unicode() - u'1')] : 0.0f);
         return {};
     }
     for (const auto &v : kIndicatorVariables) {

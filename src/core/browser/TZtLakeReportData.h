@@ -4,6 +4,8 @@
 #include "core/browser/TZtReportData.h"
 
 #include <QDateTime>
+#include <array>
+#include <functional>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,11 @@ public:
     // Runs the queries of the report kind; database failures raise EZtDataError.
     void load();
     void setResults(const TSurveyResults *results) { m_results = results; }
+    // Survey results (after load, for the survey-result report): the list is cleared and every
+    // survey row gets the result computed from its nine tree parameters (Artif, Erbe, Inter,
+    // Conca, Cann, Arbo, Strad, Eterv, Nigr); a shore zone without survey gets none.
+    using TComputeResult = std::function<TSurveyResult(const std::array<double, 9> &)>;
+    void gatherResults(TSurveyResults &results, const TComputeResult &compute) const;
 
     const TZtReportTable *table(const QString &name) override;
     QVariant variable(const QString &name) override;

@@ -113,21 +113,15 @@ const QByteArray &TZtXlsxPackage::data(const QString &name) const
     return m_entries[i].data;
 }
 
-void TZtXlsxPackage::set(const QString &name, const QByteArray &data)
+void TZtXlsxPackage::set(const QString &name, const QByteArray &data, bool stored)
 {
     const int i = indexOf(name);
     if (i >= 0) {
         m_entries[i].data = data;
-        m_entries[i].file.clear();
+        m_entries[i].stored = stored;
         return;
     }
-    m_entries.append(TEntry{name, data, {}, false});
-}
-
-void TZtXlsxPackage::setFile(const QString &name, const QString &file, bool stored)
-{
-    remove(name);
-    m_entries.append(TEntry{name, {}, file, stored});
+    m_entries.append(TEntry{name, data, stored});
 }
 
 void TZtXlsxPackage::remove(const QString &name)
@@ -163,11 +157,8 @@ void TZtXlsxPackage::write(const QString &fileName, int compressionLevel) const
         writeError(QStringLiteral("libzip error %1").arg(error));
     std::unique_ptr<zip_t, ZipCloser> guard(archive);
     for (const TEntry &e : m_entries) {
-        zip_source_t *source = nullptr;
-        if (!e.file.isEmpty())
-            source = zip_source_file(archive, QFile::encodeName(e.file).constData(), 0, -1);
-        else
-            source = zip_source_buffer(archive, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, e.data.constData(), zip_uint64_t(e.data.size()), 0);
         if (!source)
             writeError(QString::fromUtf8(zip_strerror(archive)));
         const zip_int64_t index =

@@ -17,8 +17,7 @@ public:
     struct TEntry
     {
         QString name;
-        QByteArray data;     // contents, unless file is set
-        QString file;        // a file on disk whose contents are the entry (pictures)
+        QByteArray data;
         bool stored = false; // written without compression (already compressed data)
     };
 
@@ -29,8 +28,8 @@ public:
     bool contains(const QString &name) const { return indexOf(name) >= 0; }
     // The entry's contents; raises when the entry is missing.
     const QByteArray &data(const QString &name) const;
-    void set(const QString &name, const QByteArray &data);
-    void setFile(const QString &name, const QString &file, bool stored);
+    // Sets an entry's contents; `stored` ones (pictures) are written without compression.
+    void set(const QString &name, const QByteArray &data, bool stored = false);
     void remove(const QString &name);
     QStringList names() const;
     QString sourceName() const { return m_source; }

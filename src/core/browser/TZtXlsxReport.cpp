@@ -1,5 +1,6 @@
 #include "core/browser/TZtXlsxReport.h"
 
+#include "core/app/ZtConvert.h"
 #include "core/browser/TZtXlsxPackage.h"
 #include "core/data/EZtDataError.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -127,6 +127,14 @@ void appendInt(QByteArray &out, qint64 v)
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, int(res.ptr - buf));
+}
+
+QByteArray styleAttribute(int style)
+{
+    QByteArray a(" s=\"");
+    appendInt(a, style);
+    a += '"';
+    return a;
 }
 
 struct QByteArrayWriter : pugi::xml_writer
@@ -254,7 +262,8 @@ struct TContext
     QString band;
     const TZtReportTable *table = nullptr;
     int row = 0;
-    int from = 0, to = 0; // template rows of the band
+    int from = 0, to = 0;       // template rows of the band
+    int outFrom = 0, outTo = 0; // its output rows with those of its details (indexes, end exclusive)
 };
 
 struct TOutRow
@@ -265,7 +274,7 @@ struct TOutRow
 
 struct TPicture
 {
-    QString file;
+    QByteArray jpeg; // shared with the source: the same picture is the same bytes
     int c1, r1, c2, r2; // 0-based columns, 0-based rows, end exclusive
 };
 
@@ -316,6 +325,42 @@ private:
                 return r;
             return r < int(last.size()) ? last[size_t(r)] : r + tailShift;
         }
+        // The output row of template row r as seen from a cell laid out in `context`: inside the
+        // innermost band repetition holding r, its first (or last, for the end of a range)
+        // output among the rows of that repetition and its details, so that a reference into
+        // a band grows with every row generated there; elsewhere the sheet-wide mapping.
+        int mapIn(int context, int r, bool end) const
+        {
+            int c = context;
+            while (c >= 0 && (r < contexts[size_t(c)].from || r > contexts[size_t(c)].to))
+                c = contexts[size_t(c)].parent;
+            if (c < 0)
+                return end ? mapLast(r) : mapFirst(r);
+            const quint64 key = (quint64(quint32(c)) << 32) | (quint64(quint32(r)) << 1) | (end ? 1 : 0);
+            auto hit = mapCache.constFind(key);
+            if (hit != mapCache.constEnd())
+                return hit.value();
+            const TContext &ctx = contexts[size_t(c)];
+            int found;
+            if (end) {
+                found = ctx.outFrom; // nothing at or above r: the row above the repetition
+                for (int i = ctx.outTo - 1; i >= ctx.outFrom; --i)
+                    if (out[size_t(i)].templateRow <= r) {
+                        found = i + 1;
+                        break;
+                    }
+            } else {
+                found = ctx.outTo + 1; // nothing at or below r: the row below the repetition
+                for (int i = ctx.outFrom; i < ctx.outTo; ++i)
+                    if (out[size_t(i)].templateRow >= r) {
+                        found = i + 1;
+                        break;
+                    }
+            }
+            mapCache.insert(key, found);
+            return found;
+        }
+        mutable QHash<quint64, int> mapCache;
     };
 
     pugi::xml_document &load(pugi::xml_document &doc, const QString &part);
@@ -330,11 +375,22 @@ private:
     void writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, const TOutRow &o, int outRow);
     QVariant fieldValue(const TSheet &sheet, const TSegment &seg, int context, const QByteArray &cellRef);
     QVariant variableValue(const TSegment &seg, int context, const QByteArray &cellRef, const TSheet &sheet);
-    QString rewriteFormula(const QString &formula, const TSheet *own, int templateRow, int outRow,
-                           int context) const;
+    QString rewriteFormula(const QString &formula, const TSheet *own, int context) const;
     const TSheet *sheetByName(const QString &name) const;
     int stringIndex(const QString &text);
     int dateStyle(int style);
+    // How a number is written into a cell of a style: the decimals of its number format (-1 when
+    // the format does not round, e.g. General), and for a format whose decimals are all optional
+    // ("#,##0.####") the style to use for whole numbers, which would otherwise show a bare point.
+    struct TNumberStyle
+    {
+        int decimals = -1;
+        int wholeStyle = -1;
+    };
+    const TNumberStyle &numberStyle(int style);
+    pugi::xml_node cellFormat(int style);
+    int addNumberFormat(const QString &code);
+    int copyStyle(int style, int numFmtId);
     void finishStyles();
     void finishStrings();
     void finishWorkbook();
@@ -354,11 +410,11 @@ private:
     QString m_stylesPart;
     pugi::xml_document m_styles;
     std::map<int, int> m_dateStyles;
+    std::map<int, TNumberStyle> m_numberStyles;
+    bool m_stylesChanged = false;
     int m_dateFormatId = -1;
     QHash<const TZtReportTable *, QHash<QString, std::vector<int>>> m_index;
     QHash<const TZtReportTable *, std::vector<int>> m_allRows;
-    std::unique_ptr<QTemporaryDir> m_media;
-    int m_pictureCount = 0;
     int m_drawingCount = 0;
     int m_mediaCount = 0;
 };
@@ -679,8 +735,11 @@ void TZtXlsxFill::layoutRange(TSheet &sheet, int from, int to, int context)
                      .arg(band));
         const std::vector<int> rows = detailRows(table, context, sheet);
         for (int dataRow : rows) {
-            sheet.contexts.push_back(TContext{context, band, table, dataRow, r + 1, end - 1});
-            layoutRange(sheet, r + 1, end - 1, int(sheet.contexts.size()) - 1);
+            const int own = int(sheet.contexts.size());
+            const int outFrom = int(sheet.out.size());
+            sheet.contexts.push_back(TContext{context, band, table, dataRow, r + 1, end - 1, outFrom, outFrom});
+            layoutRange(sheet, r + 1, end - 1, own);
+            sheet.contexts[size_t(own)].outTo = int(sheet.out.size());
         }
         r = end;
     }
@@ -724,19 +783,13 @@ const TZtXlsxFill::TSheet *TZtXlsxFill::sheetByName(const QString &name) const
     return nullptr;
 }
 
-QString TZtXlsxFill::rewriteFormula(const QString &f, const TSheet *own, int templateRow, int outRow,
-                                    int context) const
+QString TZtXlsxFill::rewriteFormula(const QString &f, const TSheet *own, int context) const
 {
-    // The band the cell repeats in: references into it follow the repetition.
-    int bandFrom = 0, bandTo = -1;
-    if (own && context >= 0) {
-        bandFrom = own->contexts[size_t(context)].from;
-        bandTo = own->contexts[size_t(context)].to;
-    }
-    const int shift = outRow - templateRow;
+    // Relative references into the bands the cell repeats in follow its repetition; absolute ones
+    // and references elsewhere follow the sheet's rows.
     auto mapRow = [&](const TSheet *sheet, int r, bool absolute, bool end) {
-        if (sheet == own && !absolute && r >= bandFrom && r <= bandTo)
-            return r + shift;
+        if (sheet == own && !absolute)
+            return sheet->mapIn(context, r, end);
         return end ? sheet->mapLast(r) : sheet->mapFirst(r);
     };
     QString out;
@@ -757,7 +810,6 @@ QString TZtXlsxFill::rewriteFormula(const QString &f, const TSheet *own, int tem
             continue;
         }
         const TSheet *sheet = own;
-        int start = i;
         QString prefix;
         if (c == u'\'') {
             int j = i + 1;
@@ -829,10 +881,13 @@ QString TZtXlsxFill::rewriteFormula(const QString &f, const TSheet *own, int tem
         int col2, row2;
         bool ac2, ar2;
         if (isCell && !second.isEmpty() && parseCell(second, col2, row2, &ac2, &ar2)) {
-            out += first.left(first.size() - QString::number(row1).size()) +
-                   QString::number(mapRow(sheet, row1, ar1, false)) + u':' +
-                   second.left(second.size() - QString::number(row2).size()) +
-                   QString::number(mapRow(sheet, row2, ar2, true));
+            const int top = mapRow(sheet, row1, ar1, false), bottom = mapRow(sheet, row2, ar2, true);
+            // Every row of the range vanished (an empty band): as deleted rows, no reference.
+            if (top > bottom && row1 <= row2)
+                out += QStringLiteral("#REF!");
+            else
+                out += first.left(first.size() - QString::number(row1).size()) + QString::number(top) + u':' +
+                       second.left(second.size() - QString::number(row2).size()) + QString::number(bottom);
             i = k;
         } else if (isCell) {
             out += first.left(first.size() - QString::number(row1).size()) +
@@ -848,7 +903,6 @@ QString TZtXlsxFill::rewriteFormula(const QString &f, const TSheet *own, int tem
             out += f.mid(i, j - i);
             i = j;
         }
-        Q_UNUSED(start);
     }
     return out;
 }
@@ -867,47 +921,131 @@ int TZtXlsxFill::stringIndex(const QString &text)
     return idx;
 }
 
+pugi::xml_node TZtXlsxFill::cellFormat(int style)
+{
+    pugi::xml_node xfs = childLocal(childLocal(m_styles, "styleSheet"), "cellXfs");
+    if (!xfs)
+        fail(QStringLiteral("the styles part has no cell formats"));
+    int i = 0;
+    for (pugi::xml_node x : xfs.children())
+        if (x.type() == pugi::node_element && i++ == style)
+            return x;
+    fail(QStringLiteral("a cell names the missing cell format %1").arg(style));
+}
+
+int TZtXlsxFill::addNumberFormat(const QString &code)
+{
+    pugi::xml_node ss = childLocal(m_styles, "styleSheet");
+    const QString p = prefixOf(ss.name());
+    pugi::xml_node fmts = childLocal(ss, "numFmts");
+    if (!fmts)
+        fmts = ss.prepend_child((p + QStringLiteral("numFmts")).toUtf8().constData());
+    int maxId = 163, count = 1;
+    for (pugi::xml_node f : fmts.children()) {
+        if (f.type() != pugi::node_element)
+            continue;
+        if (QString::fromUtf8(f.attribute("formatCode").value()) == code)
+            return f.attribute("numFmtId").as_int();
+        maxId = std::max(maxId, f.attribute("numFmtId").as_int());
+        ++count;
+    }
+    pugi::xml_node f = fmts.append_child((p + QStringLiteral("numFmt")).toUtf8().constData());
+    f.append_attribute("numFmtId") = maxId + 1;
+    f.append_attribute("formatCode") = code.toUtf8().constData();
+    (fmts.attribute("count") ? fmts.attribute("count") : fmts.append_attribute("count")) = count;
+    m_stylesChanged = true;
+    return maxId + 1;
+}
+
+int TZtXlsxFill::copyStyle(int style, int numFmtId)
+{
+    pugi::xml_node source = cellFormat(style);
+    pugi::xml_node xfs = source.parent();
+    pugi::xml_node copy = xfs.append_copy(source);
+    (copy.attribute("numFmtId") ? copy.attribute("numFmtId") : copy.append_attribute("numFmtId")) = numFmtId;
+    (copy.attribute("applyNumberFormat") ? copy.attribute("applyNumberFormat")
+                                         : copy.append_attribute("applyNumberFormat")) = 1;
+    int count = 0;
+    for (pugi::xml_node x : xfs.children())
+        count += x.type() == pugi::node_element;
+    (xfs.attribute("count") ? xfs.attribute("count") : xfs.append_attribute("count")) = count;
+    m_stylesChanged = true;
+    return count - 1;
+}
+
 int TZtXlsxFill::dateStyle(int style)
 {
     auto it = m_dateStyles.find(style);
     if (it != m_dateStyles.end())
         return it->second;
-    pugi::xml_node ss = childLocal(m_styles, "styleSheet");
-    const QString p = prefixOf(ss.name());
-    if (m_dateFormatId < 0) {
-        pugi::xml_node fmts = childLocal(ss, "numFmts");
-        if (!fmts)
-            fmts = ss.prepend_child((p + QStringLiteral("numFmts")).toUtf8().constData());
-        int maxId = 163;
-        for (pugi::xml_node f : fmts.children())
-            maxId = std::max(maxId, f.attribute("numFmtId").as_int());
-        m_dateFormatId = maxId + 1;
-        pugi::xml_node f = fmts.append_child((p + QStringLiteral("numFmt")).toUtf8().constData());
-        f.append_attribute("numFmtId") = m_dateFormatId;
-        f.append_attribute("formatCode") = TZtXlsxReport::DateTimeFormat;
-        int count = 0;
-        for (pugi::xml_node c : fmts.children())
-            count += c.type() == pugi::node_element;
-        (fmts.attribute("count") ? fmts.attribute("count") : fmts.append_attribute("count")) = count;
-    }
-    pugi::xml_node xfs = childLocal(ss, "cellXfs");
-    if (!xfs)
-        fail(QStringLiteral("the styles part has no cell formats"));
-    std::vector<pugi::xml_node> list;
-    for (pugi::xml_node x : xfs.children())
-        if (x.type() == pugi::node_element)
-            list.push_back(x);
-    if (style < 0 || style >= int(list.size()))
-        fail(QStringLiteral("a cell names the missing cell format %1").arg(style));
-    pugi::xml_node copy = xfs.append_copy(list[size_t(style)]);
-    (copy.attribute("numFmtId") ? copy.attribute("numFmtId") : copy.append_attribute("numFmtId")) =
-        m_dateFormatId;
-    (copy.attribute("applyNumberFormat") ? copy.attribute("applyNumberFormat")
-                                         : copy.append_attribute("applyNumberFormat")) = 1;
-    const int index = int(list.size());
-    (xfs.attribute("count") ? xfs.attribute("count") : xfs.append_attribute("count")) = index + 1;
+    if (m_dateFormatId < 0)
+        m_dateFormatId = addNumberFormat(QLatin1String(TZtXlsxReport::DateTimeFormat));
+    const int index = copyStyle(style, m_dateFormatId);
     m_dateStyles.emplace(style, index);
     return index;
+}
+
+const TZtXlsxFill::TNumberStyle &TZtXlsxFill::numberStyle(int style)
+{
+    auto it = m_numberStyles.find(style);
+    if (it != m_numberStyles.end())
+        return it->second;
+    TNumberStyle info;
+    const int id = cellFormat(style).attribute("numFmtId").as_int();
+    static const std::map<int, const char *> builtIn = {{1, "0"},      {2, "0.00"}, {3, "#,##0"},
+                                                        {4, "#,##0.00"}, {9, "0%"},   {10, "0.00%"}};
+    QString code;
+    bool custom = false;
+    if (auto b = builtIn.find(id); b != builtIn.end())
+        code = QLatin1String(b->second);
+    else
+        for (pugi::xml_node f : childLocal(childLocal(m_styles, "styleSheet"), "numFmts").children())
+            if (f.attribute("numFmtId").as_int() == id) {
+                code = QString::fromUtf8(f.attribute("formatCode").value());
+                custom = true;
+            }
+    // The first section, without quoted text, escapes and bracketed parts; only plain digit
+    // formats round (no dates, no exponents, no General).
+    const QString first = code.section(QLatin1Char(';'), 0, 0);
+    QString plain;
+    for (int i = 0; i < first.size(); ++i) {
+        const QChar c = first[i];
+        if (c == u'"') {
+            const int close = first.indexOf(u'"', i + 1);
+            i = close < 0 ? int(first.size()) : close;
+        } else if (c == u'[') {
+            const int close = first.indexOf(u']', i + 1);
+            i = close < 0 ? int(first.size()) : close;
+        } else if (c == u'\\' || c == u'_' || c == u'*')
+            ++i;
+        else
+            plain += c;
+    }
+    bool digits = false, letters = false;
+    for (QChar c : plain) {
+        digits = digits || c == u'0' || c == u'#';
+        letters = letters || c.isLetter();
+    }
+    if (digits && !letters) {
+        const int point = int(plain.indexOf(u'.'));
+        int decimals = 0, required = 0;
+        for (int i = point + 1; point >= 0 && i < plain.size() && (plain[i] == u'0' || plain[i] == u'#'); ++i) {
+            ++decimals;
+            required += plain[i] == u'0';
+        }
+        info.decimals = decimals + 2 * int(plain.count(u'%'));
+        if (custom && decimals > 0 && required == 0 && !code.contains(u';')) {
+            // "#,##0.####" for whole numbers: the same without the point and its decimals.
+            QString whole = code;
+            const int at = int(whole.indexOf(u'.'));
+            int end = at + 1;
+            while (end < whole.size() && whole[end] == u'#')
+                ++end;
+            whole.remove(at, end - at);
+            info.wholeStyle = copyStyle(style, addNumberFormat(whole));
+        }
+    }
+    return m_numberStyles.emplace(style, info).first->second;
 }
 
 QVariant TZtXlsxFill::fieldValue(const TSheet &sheet, const TSegment &seg, int context,
@@ -950,8 +1088,12 @@ QVariant TZtXlsxFill::variableValue(const TSegment &seg, int context, const QByt
 
 void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, const TOutRow &o, int outRow)
 {
-    QByteArray ref = cell.ref;
-    appendInt(ref, outRow);
+    // The cell's name without a heap allocation: this runs for every cell of the report.
+    char refBuffer[32];
+    const qsizetype letters = std::min<qsizetype>(cell.ref.size(), 8);
+    std::memcpy(refBuffer, cell.ref.constData(), size_t(letters));
+    const auto end = std::to_chars(refBuffer + letters, refBuffer + sizeof refBuffer, outRow).ptr;
+    const QByteArray ref = QByteArray::fromRawData(refBuffer, qsizetype(end - refBuffer));
     auto open = [&](const QByteArray &style, const char *type) {
         out += "<c r=\"";
         out += ref;
@@ -981,7 +1123,7 @@ void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, c
         out += "><f";
         out += cell.formulaAttrs;
         out += '>';
-        appendEscaped(out, rewriteFormula(cell.formula, &sheet, o.templateRow, outRow, o.context).toUtf8());
+        appendEscaped(out, rewriteFormula(cell.formula, &sheet, o.context).toUtf8());
         out += "</f></c>";
         return;
     }
@@ -992,16 +1134,8 @@ void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, c
         const QVariant v = fieldValue(sheet, seg, o.context, ref);
         const QByteArray jpeg = v.toByteArray();
         if (!v.isNull() && !jpeg.isEmpty()) {
-            if (!m_media) {
-                m_media = std::make_unique<QTemporaryDir>();
-                if (!m_media->isValid())
-                    fail(QStringLiteral("no temporary folder for pictures: %1").arg(m_media->errorString()));
-            }
             TPicture pic;
-            pic.file = m_media->filePath(QStringLiteral("image%1.jpeg").arg(++m_pictureCount));
-            QFile f(pic.file);
-            if (!f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size())
-                fail(QStringLiteral("a picture cannot be kept: %1").arg(f.errorString()));
+            pic.jpeg = jpeg;
             pic.c1 = cell.col;
             pic.c2 = cell.col + 1;
             pic.r1 = outRow - 1;
@@ -1012,7 +1146,7 @@ void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, c
                 const TMerge &g = sheet.merges[size_t(m->second)];
                 if (g.c1 == cell.col) {
                     pic.c2 = g.c2 + 1;
-                    pic.r2 = outRow + (g.r2 - g.r1);
+                    pic.r2 = std::max(outRow, sheet.mapIn(o.context, g.r2, true));
                 }
             }
             sheet.pictures.push_back(pic);
@@ -1055,20 +1189,33 @@ void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, c
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        open(cell.style, nullptr);
+    case QMetaType::UShort: {
+        const int whole = numberStyle(cell.styleIndex).wholeStyle;
+        open(whole >= 0 ? styleAttribute(whole) : cell.style, nullptr);
         out += "><v>";
         appendInt(out, value.toLongLong());
         out += "</v></c>";
         break;
+    }
     case QMetaType::Double:
     case QMetaType::Float: {
-        const double d = value.toDouble();
-        open(cell.style, nullptr);
+        double d = value.toDouble();
         if (!std::isfinite(d)) {
+            open(cell.style, nullptr);
             out += "/>";
             break;
         }
+        // A single-precision value as the shortest decimal that is that float (0.35f, not
+        // 0.3499999940395355), then rounded to the decimals the cell shows.
+        if (value.typeId() == QMetaType::Float) {
+            char buf[32];
+            const auto res = std::to_chars(buf, buf + sizeof buf, value.toFloat());
+            std::from_chars(buf, res.ptr, d);
+        }
+        const TNumberStyle &ns = numberStyle(cell.styleIndex);
+        if (ns.decimals >= 0)
+            d = RoundDecimals(d, ns.decimals);
+        open(ns.wholeStyle >= 0 && d == std::trunc(d) ? styleAttribute(ns.wholeStyle) : cell.style, nullptr);
         out += "><v>";
         appendNumber(out, d);
         out += "</v></c>";
@@ -1089,10 +1236,7 @@ void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, c
         }
         const double serial =
             double(QDate(1899, 12, 30).daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-        QByteArray style(" s=\"");
-        appendInt(style, dateStyle(cell.styleIndex));
-        style += '"';
-        open(style, nullptr);
+        open(styleAttribute(dateStyle(cell.styleIndex)), nullptr);
         out += "><v>";
         appendNumber(out, serial);
         out += "</v></c>";
@@ -1125,16 +1269,12 @@ void TZtXlsxFill::writeSheet(TSheet &sheet)
     for (size_t i = 0; i < sheet.out.size(); ++i) {
         const TOutRow &o = sheet.out[i];
         const int outRow = int(i) + 1;
-        const int shift = outRow - o.templateRow;
-        // Merged ranges starting in this row follow it; their bottom follows the repetition when it
-        // lies in the same band, and the layout otherwise.
+        // Merged ranges starting in this row follow it; their bottom follows the repetition the
+        // row belongs to.
         auto range = sheet.mergesByTop.equal_range(o.templateRow);
         for (auto m = range.first; m != range.second; ++m) {
             const TMerge &g = sheet.merges[size_t(m->second)];
-            int bandTo = -1;
-            if (o.context >= 0)
-                bandTo = sheet.contexts[size_t(o.context)].to;
-            const int r2 = (o.context >= 0 && g.r2 <= bandTo) ? g.r2 + shift : sheet.mapLast(g.r2);
+            const int r2 = g.r2 == g.r1 ? outRow : sheet.mapIn(o.context, g.r2, true);
             sheet.outMerges.push_back({g.c1, outRow, g.c2, std::max(r2, outRow)});
         }
         auto it = sheet.rows.find(o.templateRow);
@@ -1369,20 +1509,25 @@ void TZtXlsxFill::writeDrawing(TSheet &sheet, const QString &sheetRels)
             maxShapeId = std::max(maxShapeId, n.node().attribute("id").as_int());
         int next = 1;
         QByteArray anchors;
+        // One media part per distinct picture: surveys ending in the same leaf share one tree.
+        std::map<std::pair<const char *, qsizetype>, QString> shared;
         for (const TPicture &pic : sheet.pictures) {
-            while (ids.contains(QStringLiteral("rId%1").arg(next)))
-                ++next;
-            const QString id = QStringLiteral("rId%1").arg(next);
-            ids.insert(id);
-            QString media;
-            do
-                media = QStringLiteral("xl/media/quorvel%1.jpeg").arg(++m_mediaCount);
-            while (m_pkg.contains(media));
-            m_pkg.setFile(media, pic.file, true);
-            pugi::xml_node rel = drRoot.append_child("Relationship");
-            rel.append_attribute("Id") = id.toUtf8().constData();
-            rel.append_attribute("Type") = kRelImage;
-            rel.append_attribute("Target") = ("../media/" + media.mid(9)).toUtf8().constData();
+            QString &id = shared[{pic.jpeg.constData(), pic.jpeg.size()}];
+            if (id.isEmpty()) {
+                while (ids.contains(QStringLiteral("rId%1").arg(next)))
+                    ++next;
+                id = QStringLiteral("rId%1").arg(next);
+                ids.insert(id);
+                QString media;
+                do
+                    media = QStringLiteral("xl/media/quorvel%1.jpeg").arg(++m_mediaCount);
+                while (m_pkg.contains(media));
+                m_pkg.set(media, pic.jpeg, true);
+                pugi::xml_node rel = drRoot.append_child("Relationship");
+                rel.append_attribute("Id") = id.toUtf8().constData();
+                rel.append_attribute("Type") = kRelImage;
+                rel.append_attribute("Target") = ("../media/" + media.mid(9)).toUtf8().constData();
+            }
             const QString x = dp;
             anchors +=
                 QStringLiteral(
@@ -1436,7 +1581,7 @@ void TZtXlsxFill::writeDrawing(TSheet &sheet, const QString &sheetRels)
 
 void TZtXlsxFill::finishStyles()
 {
-    if (!m_dateStyles.empty())
+    if (m_stylesChanged)
         m_pkg.set(m_stylesPart, serialize(m_styles));
 }
 
@@ -1494,7 +1639,7 @@ void TZtXlsxFill::finishWorkbook()
                 if (pugi::xml_attribute local = d.attribute("localSheetId"))
                     if (local.as_int() >= 0 && local.as_int() < int(m_sheets.size()))
                         own = m_sheets[size_t(local.as_int())].get();
-                const QString text = rewriteFormula(QString::fromUtf8(d.child_value()), own, 0, 0, -1);
+                const QString text = rewriteFormula(QString::fromUtf8(d.child_value()), own, -1);
                 d.text().set(text.toUtf8().constData());
             }
     // The calculation chain would name cells that moved: it goes, and the workbook is recalculated.

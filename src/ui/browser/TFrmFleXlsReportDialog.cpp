@@ -26,7 +26,6 @@ TFrmFleXlsReportDialog::TFrmFleXlsReportDialog(QWidget *owner, int kind, const T
 {
     FormUnit = fuFleXlsReportDialog;
     setObjectName(QStringLiteral("FrmFleXlsReportDialog"));
-    resize(520, 270);
     m_title = kind >= 0 && kind <= 4 ? ZtLocalizeControl(QLatin1String(kTitleCodes[kind])) : QString();
 
     auto *outer = new QVBoxLayout(this);
@@ -64,8 +63,8 @@ TFrmFleXlsReportDialog::TFrmFleXlsReportDialog(QWidget *owner, int kind, const T
     grid->addWidget(EdtFilePath, 4, 1);
     grid->addWidget(BtnBrowse, 4, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
-    outer->addWidget(body, 1);
+    EdtFilePath->setMinimumWidth(300);
+    outer->addWidget(body);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 6, 16, 10);
@@ -83,6 +82,8 @@ TFrmFleXlsReportDialog::TFrmFleXlsReportDialog(QWidget *owner, int kind, const T
     setDefaultButton(BtnSave);
     setCancelButton(BtnCancel);
     setButtonResult(BtnCancel, mrCancel);
+    // As tall as its options: no empty band between them and the buttons.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     // The scope options that mean something for the kind; the lake list always reports every lake.
     const bool lakeScope = kind == rkLakeData || kind == rkSurveyZone || kind == rkSurveyDate;

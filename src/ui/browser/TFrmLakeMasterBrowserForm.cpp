@@ -37,6 +37,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
@@ -50,6 +51,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -242,7 +244,9 @@ TFrmLakeMasterBrowserForm *TFrmLakeMasterBrowserForm::instance()
 TFrmLakeMasterBrowserDataModule::TComputeResult
 TFrmLakeMasterBrowserForm::PanelResultCalculator(TFrmCalcIFPResultFrame *panel)
 {
-    return [panel](const std::array<double, 9> &values) {
+    // The drawn tree shows only the path to the leaf: one picture per leaf serves every survey.
+    auto pictures = std::make_shared<QHash<int, QByteArray>>();
+    return [panel, pictures](const std::array<double, 9> &values) {
         TSurveyResult r;
         const TIFPResult shown = panel->ShowResult(values);
         for (int i = 0; i < 5; ++i)
@@ -250,9 +254,15 @@ TFrmLakeMasterBrowserForm::PanelResultCalculator(TFrmCalcIFPResultFrame *panel)
         r.Leaf = shown.Leaf;
         r.Class = shown.ClassNo;
         r.Points = panel->lastScore();
+        auto cached = pictures->constFind(r.Leaf);
+        if (cached != pictures->constEnd()) {
+            r.Picture = cached.value();
+            return r;
+        }
         QBuffer buffer(&r.Picture);
         buffer.open(QIODevice::WriteOnly);
         panel->DiagramBitmap().save(&buffer, "JPG", 90);
+        pictures->insert(r.Leaf, r.Picture);
         return r;
     };
 }

@@ -8,53 +8,13 @@
 #include "core/localization/ZtLocalize.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/browser/TFrmFleXlsReportDialog.h"
+#include "ui/browser/TFrmLakeMasterBrowserForm.h"
 #include "ui/forms/ZtLaunch.h"
 #include "ui/forms/ZtOpenFile.h"
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
-
-namespace {
-
-QByteArray jpegOf(const QImage &image)
-{
-    QByteArray bytes;
-    if (image.isNull())
-        return bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes;
-}
-
-// Every survey row of the report is computed through the panel, which draws its tree.
-void gatherResults(const TZtReportTable &surveys, TSurveyResults &results, TFrmCalcIFPResultFrame &frame)
-{
-    results.clear();
-    static const char *const order[] = {"Artif", "Erbe",  "Inter", "Conca", "Cann",
-                                        "Arbo",  "Strad", "Eterv", "Nigr"};
-    std::array<int, TIFPTree::ParameterCount> columns{};
-    for (int i = 0; i < TIFPTree::ParameterCount; ++i)
-        columns[size_t(i)] = surveys.column(QLatin1String(order[i]));
-    const int idColumn = surveys.column(QStringLiteral("SurveyID"));
-    for (const auto &row : surveys.rows) {
-        TSurveyResult &result = results.getOrAdd(QString::number(row.value(idColumn).toInt()));
-        std::array<double, TIFPTree::ParameterCount> values{};
-        for (int i = 0; i < TIFPTree::ParameterCount; ++i)
-            values[size_t(i)] = row.value(columns[size_t(i)]).toDouble();
-        const TIFPResult computed = frame.ShowResult(values);
-        for (int c = 0; c < 5; ++c)
-            result.Probability[size_t(c)] = frame.ClassProbability(c);
-        result.Leaf = computed.Leaf;
-        result.Class = computed.ClassNo;
-        result.Points = frame.lastScore();
-        result.Picture = jpegOf(frame.DiagramBitmap());
-    }
-}
-
-} // namespace
 
 QString ZtReportTemplateFile(int kind)
 {
@@ -89,7 +49,7 @@ bool LakeReports_Run(int kind, const QString &templateFile, const QString &resul
         TSurveyResults ownResults;
         if (kind == rkTreeDiagram) {
             TSurveyResults &results = context.results ? *context.results : ownResults;
-            gatherResults(*data.table(QStringLiteral("QrySurvey")), results, *context.frame);
+            data.gatherResults(results, TFrmLakeMasterBrowserForm::PanelResultCalculator(context.frame));
             data.setResults(&results);
         }
         TZtXlsxReport report;
