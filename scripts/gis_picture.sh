@@ -13,7 +13,8 @@ trap 'rm -rf "$work"' EXIT
 read -r xmin xmax ymin ymax < <(/usr/bin/python3 - "$gpkg" <<'PY'
 import sys
 from osgeo import ogr
-x0, x1, y0, y1 = ogr.Open(sys.argv[1]).GetLayerByName("lakes").GetExtent()
+ds = ogr.Open(sys.argv[1])
+x0, x1, y0, y1 = ds.GetLayerByName("lakes").GetExtent()
 mx, my = (x1 - x0) / 10, (y1 - y0) / 10
 print(x0 - mx, x1 + mx, y0 - my, y1 + my)
 PY
