@@ -13,6 +13,8 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
+#include "ui/browser/TFrmLakeMasterBrowserForm.h"
+#include "ui/browser/TZtBrowserGrid.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TFrmStandardDbErrorDialog.h"
 #include "ui/forms/TFrmStandardMessageDialog.h"
@@ -360,24 +362,29 @@ private slots:
         w->close();
     }
 
-    // File > Export opens the export dialog modally, offering the lakes of the open browser.
+    // File > Export opens the export dialog modally, offering the lakes of the open browser's
+    // current filter.
     void fileExportOpensDialog()
     {
-        m_folder->exec(
-            QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda'), (2, 'Iseo')"));
+        m_folder->exec(QStringLiteral(
+            "INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda'), (2, 'Iseo'), (3, 'Idro')"));
         start();
+        TZtGridModel *lakes = TFrmLakeMasterBrowserForm::instance()->GrdMain->model();
+        lakes->setFilter({TZtGridModel::criterionFromText(QStringLiteral("LakeName"), QStringLiteral("I"))});
+        lakes->refresh();
         QString offered;
-        bool enabled = false;
+        std::optional<QSet<int>> chosen;
         m_answers->answers << [&](TFrmAABase *d) {
-            auto *filtered = d->findChild<QRadioButton *>(QStringLiteral("RbnFilteredLakes"));
-            offered = filtered->text();
-            enabled = filtered->isEnabled() && filtered->isChecked();
-            d->findChild<QPushButton *>(QStringLiteral("BtnCancel"))->click();
+            auto *dialog = qobject_cast<TFrmGisExportDialog *>(d);
+            QVERIFY(dialog);
+            offered = dialog->RbnFilteredLakes->text();
+            chosen = dialog->options().lakeIds;
+            dialog->BtnCancel->click();
         };
         action(QStringLiteral("ItmFileExport"))->trigger();
         QCOMPARE(m_answers->seen.last().className, QStringLiteral("TFrmGisExportDialog"));
-        QVERIFY(enabled);
         QCOMPARE(offered, QStringLiteral("Lakes Of The Browser's Current Filter (2)"));
+        QCOMPARE(chosen, std::optional<QSet<int>>(QSet<int>{2, 3}));
     }
 
     // A dialog's hints leave the status line with the dialog.
