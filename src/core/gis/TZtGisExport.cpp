@@ -19,9 +19,12 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -241,6 +244,109 @@ QString tempFile(const QString &target)
     return fi.dir().filePath(QLatin1Char('~') + fi.completeBaseName() + QStringLiteral(".partial.") +
                              fi.suffix());
 }
+
+// Reads the rows of a query on a connection of its own in a thread of its own and hands them over
+// in blocks (the cells of consecutive rows), a few blocks ahead of the consumer.
+class TZtRowReader
+{
+public:
+    TZtRowReader(const QSqlDatabase &db, const QString &sql, int columns)
+        : m_source(db.connectionName()), m_sql(sql), m_columns(columns)
+    {
+        m_thread = std::thread([this] { work(); });
+    }
+    ~TZtRowReader()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // The next block; empty at the end. A read failure raises Failure.
+    std::vector<QVariant> next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_blocks.empty() || m_done; });
+        if (!m_blocks.empty()) {
+            std::vector<QVariant> block = std::move(m_blocks.front());
+            m_blocks.pop_front();
+            m_changed.notify_all();
+            return block;
+        }
+        if (!m_error.isEmpty())
+            throw Failure{m_error};
+        return {};
+    }
+
+private:
+    static constexpr int kRows = 1024;
+    static constexpr std::size_t kAhead = 4;
+
+    // False when the consumer has gone.
+    bool hand(std::vector<QVariant> &block)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_blocks.size() < kAhead || m_stop; });
+        if (m_stop)
+            return false;
+        m_blocks.push_back(std::move(block));
+        block = {};
+        block.reserve(std::size_t(kRows) * std::size_t(m_columns));
+        m_changed.notify_all();
+        return true;
+    }
+
+    void work()
+    {
+        QString error;
+        const QString name = QStringLiteral("ZtGisExport-%1").arg(quintptr(this));
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(m_source, name);
+            if (!db.open()) {
+                error = db.lastError().text();
+            } else {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (!q.exec(m_sql)) {
+                    error = q.lastError().text();
+                } else {
+                    std::vector<QVariant> block;
+                    block.reserve(std::size_t(kRows) * std::size_t(m_columns));
+                    bool going = true;
+                    while (going && q.next()) {
+                        for (int i = 0; i < m_columns; ++i)
+                            block.push_back(q.value(i));
+                        if (block.size() == std::size_t(kRows) * std::size_t(m_columns))
+                            going = hand(block);
+                    }
+                    if (going && q.lastError().isValid())
+                        error = q.lastError().text();
+                    else if (going && !block.empty())
+                        hand(block);
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        std::lock_guard lock(m_mutex);
+        m_error = error;
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    const QString m_source;
+    const QString m_sql;
+    const int m_columns;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<QVariant>> m_blocks;
+    bool m_stop = false;
+    bool m_done = false;
+    QString m_error;
+    std::thread m_thread;
+};
 
 class Exporter
 {
@@ -581,53 +687,55 @@ QStringList Exporter::run()
                 QLatin1String(f.column) != QLatin1String("LakeName") &&
                 QLatin1String(f.column) != QLatin1String("ShoreName"))
                 columns << QLatin1String(f.column);
-        QSqlQuery s = exec(QStringLiteral("SELECT %1 FROM Survey ORDER BY LakeID, ShoreID, SurveyID")
-                               .arg(columns.join(QStringLiteral(", "))));
-        const QSqlRecord sr = s.record();
+        // The biggest table is read on a connection of its own in another thread, so reading the
+        // database and writing the file run side by side.
+        TZtRowReader reader(m_db,
+                            QStringLiteral("SELECT %1 FROM Survey ORDER BY LakeID, ShoreID, SurveyID")
+                                .arg(columns.join(QStringLiteral(", "))),
+                            int(columns.size()));
         std::vector<int> surveyCols, resultCols;
         for (const FieldDef &f : kSurveyFields)
-            surveyCols.push_back(sr.indexOf(QLatin1String(f.column)));
+            surveyCols.push_back(int(columns.indexOf(QLatin1String(f.column))));
         for (const FieldDef &f : kResultFields)
-            resultCols.push_back(sr.indexOf(QLatin1String(f.column)));
-        const int cLake = sr.indexOf(QStringLiteral("LakeID")),
-                  cShore = sr.indexOf(QStringLiteral("ShoreID")),
-                  cId = sr.indexOf(QStringLiteral("SurveyID")),
-                  cDate = sr.indexOf(QStringLiteral("SurveyDate"));
+            resultCols.push_back(int(columns.indexOf(QLatin1String(f.column))));
+        const int cLake = 0, cShore = 1, cId = 2, cDate = 3; // the first four columns asked for
+        const std::size_t width = std::size_t(columns.size());
         std::vector<QVariant> values(std::size(kSurveyFields));
-        while (s.next()) {
-            step();
-            const QVariant lakeId = s.value(cLake);
-            if (!wanted(lakeId))
-                continue;
-            const int shoreId = s.value(cShore).toInt();
-            auto z = zoneOf.find(shoreId);
-            if (z != zoneOf.end()) {
-                // The latest survey: latest date, then the latest entered of that date.
-                const QString date = s.value(cDate).toString();
-                const int id = s.value(cId).toInt();
-                ++z->surveys;
-                if (z->surveys == 1 || date > z->latestDate || (date == z->latestDate && id > z->latestId)) {
-                    z->latestDate = date;
-                    z->latestId = id;
-                    for (std::size_t i = 0; i < resultCols.size(); ++i)
-                        z->result[i] = s.value(resultCols[i]);
+        for (std::vector<QVariant> block = reader.next(); !block.empty(); block = reader.next()) {
+            for (std::size_t at = 0; at < block.size(); at += width) {
+                const QVariant *row = block.data() + at;
+                step();
+                const QVariant &lakeId = row[cLake];
+                if (!wanted(lakeId))
+                    continue;
+                auto z = zoneOf.find(row[cShore].toInt());
+                if (z != zoneOf.end()) {
+                    // The latest survey: latest date, then the latest entered of that date.
+                    const QString date = row[cDate].toString();
+                    const int id = row[cId].toInt();
+                    ++z->surveys;
+                    if (z->surveys == 1 || date > z->latestDate ||
+                        (date == z->latestDate && id > z->latestId)) {
+                        z->latestDate = date;
+                        z->latestId = id;
+                        for (std::size_t i = 0; i < resultCols.size(); ++i)
+                            z->result[i] = row[resultCols[i]];
+                    }
                 }
+                if (!surveyPoints)
+                    continue;
+                for (std::size_t i = 0; i < std::size(kSurveyFields); ++i) {
+                    const QLatin1String c(kSurveyFields[i].column);
+                    if (c == QLatin1String("LakeName"))
+                        values[i] = lakeNames.value(lakeId.toInt());
+                    else if (c == QLatin1String("ShoreName"))
+                        values[i] = z != zoneOf.end() ? z->values[kZoneShoreName] : QVariant();
+                    else
+                        values[i] = row[surveyCols[i]];
+                }
+                write(*surveyPoints, values, z != zoneOf.end() ? pointOf(z->place) : nullptr);
             }
-            if (!surveyPoints)
-                continue;
-            for (std::size_t i = 0; i < std::size(kSurveyFields); ++i) {
-                const QLatin1String c(kSurveyFields[i].column);
-                if (c == QLatin1String("LakeName"))
-                    values[i] = lakeNames.value(lakeId.toInt());
-                else if (c == QLatin1String("ShoreName"))
-                    values[i] = z != zoneOf.end() ? z->values[kZoneShoreName] : QVariant();
-                else
-                    values[i] = s.value(surveyCols[i]);
-            }
-            write(*surveyPoints, values, z != zoneOf.end() ? pointOf(z->place) : nullptr);
         }
-        if (s.lastError().isValid())
-            throw Failure{s.lastError().text()};
 
         if (zoneBoxes) {
             for (int id : order) {
@@ -781,6 +889,12 @@ TZtGisExportResult ZtGisExport(const QSqlDatabase &db, const TZtGisExportOptions
     // GDAL's notices would go to the terminal; a failure is reported through the result.
     CPLPushErrorHandler(CPLQuietErrorHandler);
     CPLErrorReset();
+    // The file is written under a temporary name and dropped on any failure, so it needs no
+    // syncing; a larger page cache keeps a big GeoPackage transaction in memory.
+    const CPLString synchronous(CPLGetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "")),
+        cache(CPLGetThreadLocalConfigOption("OGR_SQLITE_CACHE", ""));
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS", "OFF");
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", "256");
     Exporter exporter(db, options, progress);
     try {
         result.files = exporter.run();
@@ -792,6 +906,9 @@ TZtGisExportResult ZtGisExport(const QSqlDatabase &db, const TZtGisExportOptions
         result.error = f.message;
         exporter.discard();
     }
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_SYNCHRONOUS",
+                                  synchronous.empty() ? nullptr : synchronous.c_str());
+    CPLSetThreadLocalConfigOption("OGR_SQLITE_CACHE", cache.empty() ? nullptr : cache.c_str());
     CPLPopErrorHandler();
     return result;
 }
