@@ -12,6 +12,7 @@ PACKAGES=(
   libreoffice-calc-nogui poppler-utils
   fonts-dejavu-core fonts-liberation2 sqlite3 libsqlite3-dev gzip
   qt6-image-formats-plugins xdg-utils ccache qt6-translations-l10n
+  libgdal-dev gdal-bin python3-gdal
 )
 
 missing=()

@@ -13,10 +13,13 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
+#include "ui/browser/TFrmLakeMasterBrowserForm.h"
+#include "ui/browser/TZtBrowserGrid.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TFrmStandardDbErrorDialog.h"
 #include "ui/forms/TFrmStandardMessageDialog.h"
 #include "ui/forms/ZtInterfaceStyle.h"
+#include "ui/gis/TFrmGisExportDialog.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QAction>
@@ -29,6 +32,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +52,7 @@ protected:
 };
 
 const QStringList kMenuItems = {"BarFile",
+                                "ItmFileExport",
                                 "ItmFileBackup",
                                 "ItmFileExit",
                                 "BarEdit",
@@ -161,6 +166,14 @@ private slots:
         QCOMPARE(action(QStringLiteral("ItmFileExit"))->text(), exit);
         QCOMPARE(action(QStringLiteral("BarData"))->text(), data);
         QCOMPARE(action(QStringLiteral("ItmFileBackup"))->text(), QStringLiteral("&Backup"));
+        // The status line shows a menu item's status tip while the item is under the pointer.
+        QCOMPARE(
+            action(QStringLiteral("ItmFileExport"))->statusTip(),
+            language == "1"
+                ? QStringLiteral(
+                      "Export Lakes, Shore Zones And Surveys To A GIS File (GeoPackage, GeoJSON, KML, CSV)")
+                : QStringLiteral(
+                      "Esporta laghi, tratti e rilevazioni in un file GIS (GeoPackage, GeoJSON, KML, CSV)"));
         QCOMPARE(action(QStringLiteral("ItmEditCopy"))->shortcut(), QKeySequence(QKeySequence::Copy));
         QVERIFY(m_main->sessionOpen());
         // Everything is enabled with the session open; arranging needs a child window, and the
@@ -347,6 +360,31 @@ private slots:
         action(QStringLiteral("ItmEditPaste"))->trigger();
         QCOMPARE(edit->text(), QStringLiteral("Lago di GardaLago di Garda"));
         w->close();
+    }
+
+    // File > Export opens the export dialog modally, offering the lakes of the open browser's
+    // current filter.
+    void fileExportOpensDialog()
+    {
+        m_folder->exec(QStringLiteral(
+            "INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda'), (2, 'Iseo'), (3, 'Idro')"));
+        start();
+        TZtGridModel *lakes = TFrmLakeMasterBrowserForm::instance()->GrdMain->model();
+        lakes->setFilter({TZtGridModel::criterionFromText(QStringLiteral("LakeName"), QStringLiteral("I"))});
+        lakes->refresh();
+        QString offered;
+        std::optional<QSet<int>> chosen;
+        m_answers->answers << [&](TFrmAABase *d) {
+            auto *dialog = qobject_cast<TFrmGisExportDialog *>(d);
+            QVERIFY(dialog);
+            offered = dialog->RbnFilteredLakes->text();
+            chosen = dialog->options().lakeIds;
+            dialog->BtnCancel->click();
+        };
+        action(QStringLiteral("ItmFileExport"))->trigger();
+        QCOMPARE(m_answers->seen.last().className, QStringLiteral("TFrmGisExportDialog"));
+        QCOMPARE(offered, QStringLiteral("Lakes Of The Browser's Current Filter (2)"));
+        QCOMPARE(chosen, std::optional<QSet<int>>(QSet<int>{2, 3}));
     }
 
     // A dialog's hints leave the status line with the dialog.

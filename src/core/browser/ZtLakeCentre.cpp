@@ -14,11 +14,6 @@ TZtCoordinate coordinate(const std::function<QVariant(const QString &)> &field, 
     return c;
 }
 
-bool missing(const TZtCoordinate &c)
-{
-    return c.Deg == 0 && c.Min == 0 && c.Sec == 0 && c.Suf.isEmpty();
-}
-
 double decimalDegrees(const TZtCoordinate &c, TZtCentreVariant variant, const char *negativeCode)
 {
     // Half away from zero, as the displayed seconds are rounded everywhere else.
@@ -57,14 +52,19 @@ TZtLakeBounds ZtLakeBoundsFromRow(const std::function<QVariant(const QString &)>
     return b;
 }
 
+bool ZtCoordinateMissing(const TZtCoordinate &c)
+{
+    return c.Deg == 0 && c.Min == 0 && c.Sec == 0 && c.Suf.isEmpty();
+}
+
 TZtLakeCentre ZtLakeCentre(const TZtLakeBounds &bounds, TZtCentreVariant variant)
 {
     double north = decimalDegrees(bounds.North, variant, "2");
     double south = decimalDegrees(bounds.South, variant, "2");
     double east = decimalDegrees(bounds.East, variant, "4");
     double west = decimalDegrees(bounds.West, variant, "4");
-    collapse(north, south, missing(bounds.North), missing(bounds.South));
-    collapse(east, west, missing(bounds.East), missing(bounds.West));
+    collapse(north, south, ZtCoordinateMissing(bounds.North), ZtCoordinateMissing(bounds.South));
+    collapse(east, west, ZtCoordinateMissing(bounds.East), ZtCoordinateMissing(bounds.West));
     TZtLakeCentre c;
     c.Latitude = (north + south) / 2;
     c.Longitude = (west + east) / 2;

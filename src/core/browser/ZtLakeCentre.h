@@ -38,6 +38,9 @@ enum TZtCentreVariant
 
 // The four bounds of a lake row; `field` gives a column's value by name.
 TZtLakeBounds ZtLakeBoundsFromRow(const std::function<QVariant(const QString &)> &field);
+// A bound counts as missing when its degrees, minutes and seconds are all 0 and it has no
+// hemisphere code.
+bool ZtCoordinateMissing(const TZtCoordinate &c);
 // The lake-centre rule. A bound counts as missing only when its degrees, minutes and seconds are
 // all 0 and it has no hemisphere code; then the pair collapses onto the other bound (span 0).
 TZtLakeCentre ZtLakeCentre(const TZtLakeBounds &bounds, TZtCentreVariant variant);

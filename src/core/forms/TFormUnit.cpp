@@ -51,6 +51,7 @@ const char *const kNames[TFormUnitCount] = {
     "SystemGridLayoutEditDialog",
     "SystemPropertiesEditDialog",
     "UserPrefsEditDialog",
+    "GisExportDialog",
 };
 } // namespace
 

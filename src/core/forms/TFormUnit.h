@@ -51,9 +51,10 @@ enum TFormUnit
     fuSystemGridFilterEditDialog,
     fuSystemGridLayoutEditDialog,
     fuSystemPropertiesEditDialog,
-    fuUserPrefsEditDialog
+    fuUserPrefsEditDialog,
+    fuGisExportDialog
 };
-constexpr int TFormUnitCount = fuUserPrefsEditDialog + 1;
+constexpr int TFormUnitCount = fuGisExportDialog + 1;
 
 // "LakeCountryGridForm" for fuLakeCountryGridForm.
 QString ZtFormUnitName(TFormUnit unit);

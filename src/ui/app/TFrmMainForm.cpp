@@ -19,6 +19,7 @@
 #include "ui/forms/TFrmStandardMessageDialog.h"
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/forms/ZtLaunch.h"
+#include "ui/gis/TFrmGisExportDialog.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/settings/ZtSettingsCommands.h"
 #include "ui/sfi/TFrmCalcIFPBatchForm.h"
@@ -173,7 +174,8 @@ void TFrmMainForm::buildMenu()
         {"BarFile",
          "1002",
          "1003",
-         {{"ItmFileBackup", "&Backup", nullptr, true, kNoKey, false},
+         {{"ItmFileExport", "Q20F", "Q20G", false, kNoKey, false},
+          {"ItmFileBackup", "&Backup", nullptr, true, kNoKey, false},
           {"ItmFileExit", "1004", "1005", false, kNoKey, true}}},
         {"BarEdit",
          "1006",
@@ -273,6 +275,7 @@ void TFrmMainForm::buildMenu()
         }
     }
 
+    m_commands.insert(QStringLiteral("ItmFileExport"), [] { TFrmGisExportDialog::Launch(); });
     m_commands.insert(QStringLiteral("ItmFileBackup"), [this] { BackupDatabase(); });
     m_commands.insert(QStringLiteral("ItmFileExit"), [this] { close(); });
     m_commands.insert(QStringLiteral("ItmEditCut"), [this] { editCommand("cut"); });
