@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +32,12 @@ constexpr int kLakes = 10000;
 constexpr int kSources = 300;
 constexpr int kCountries = 60;
 constexpr int kDocuments = 500;
+
+// Two-letter country codes: AA, AB, ...
+QString countryCode(int i)
+{
+    return QString(QChar(u'A' + i / 26)) + QChar(u'A' + i % 26);
+}
 
 void exec(QSqlQuery &q)
 {
@@ -56,7 +63,7 @@ int fill(const QString &file)
         }
         q.prepare(QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES (?, ?)"));
         for (int i = 1; i <= kCountries; ++i) {
-            q.addBindValue(QStringLiteral("C%1").arg(i));
+            q.addBindValue(countryCode(i));
             q.addBindValue(QStringLiteral("Country %1").arg(i));
             exec(q);
         }
@@ -64,7 +71,7 @@ int fill(const QString &file)
                                  "Volume_SourceID, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         for (int i = 1; i <= kLakes; ++i) {
             q.addBindValue(QStringLiteral("Lake %1").arg(i));
-            q.addBindValue(QStringLiteral("C%1").arg(i % kCountries + 1));
+            q.addBindValue(countryCode(i % kCountries + 1));
             q.addBindValue(i * 1.5);
             q.addBindValue(i * 100);
             q.addBindValue(i % 3000);
@@ -108,9 +115,12 @@ int main(int argc, char *argv[])
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
 
-        std::vector<double> openPlain, openDocs, docsPage, docsReload;
+        // Besides the wall clock, the process's CPU time: on a loaded machine the first includes
+        // the waits for a core.
+        std::vector<double> openPlain, openDocs, docsPage, docsReload, openCpu;
         for (int r = 0; r < rounds; ++r) {
             for (int lake : {plain, target}) {
+                const std::clock_t cpu = std::clock();
                 t.restart();
                 TFrmLakeMasterLakeEditForm::Launch(faModify, QStringLiteral("Lake %1").arg(lake), lake, {});
                 TFrmLakeMasterLakeEditForm *w = ZtBenchWindow<TFrmLakeMasterLakeEditForm>(*main);
@@ -119,6 +129,8 @@ int main(int argc, char *argv[])
                 QCoreApplication::processEvents();
                 w->frameWindow()->grab();
                 (lake == plain ? openPlain : openDocs).push_back(t.nsecsElapsed() / 1e6);
+                if (lake == plain)
+                    openCpu.push_back(double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC);
                 if (lake == target) {
                     if (w->documents()->count() != kDocuments)
                         throw std::runtime_error("the documents were not all read");
@@ -140,6 +152,7 @@ int main(int argc, char *argv[])
             }
         }
         out << "open lake window, no documents:   " << ZtBenchRange(openPlain) << Qt::endl;
+        out << "  the same in CPU time:           " << ZtBenchRange(openCpu) << Qt::endl;
         out << "open lake window, 500 documents:  " << ZtBenchRange(openDocs) << Qt::endl;
         out << "documents page shown and painted: " << ZtBenchRange(docsPage) << Qt::endl;
         out << "500 documents read again, painted: " << ZtBenchRange(docsReload) << Qt::endl;

@@ -340,7 +340,7 @@ private slots:
     }
 
     // Closing a window opened from another one gives the focus back to its opener, not to the
-    // browser or the window opened last.
+    // window that was in front of the opener (the browser, another lake).
     void closingReturnsToOpener()
     {
         p.exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda'), (2, 'Iseo')"));
@@ -356,6 +356,9 @@ private slots:
         QPointer<TFrmLakeMasterLakeDocsEditForm> doc = p.window<TFrmLakeMasterLakeDocsEditForm>();
         QVERIFY(doc);
         QCOMPARE(area->activeSubWindow(), doc->frameWindow());
+        // The user looks at another window meanwhile (it is then above the opener), and comes back.
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(iseo->frameWindow()));
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(doc->frameWindow()));
         doc->BtnClose->click();
         QTRY_VERIFY(!doc);
         QTRY_COMPARE(area->activeSubWindow(), garda->frameWindow());
@@ -477,10 +480,15 @@ private slots:
             QCoreApplication::processEvents();
             QTabBar *tabs = lake->PgcMain->tabBar();
             QWidget *frame = lake->frameWindow();
-            for (int i = 0; i < tabs->count(); ++i) {
-                QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
-                const QPoint right = tabs->mapTo(frame, tabs->tabRect(i).topRight());
-                QVERIFY2(right.x() < frame->width(), qPrintable(tabs->tabText(i)));
+            // Whichever page is chosen (its caption is drawn bold).
+            for (int current = 0; current < tabs->count(); ++current) {
+                lake->PgcMain->setCurrentIndex(current);
+                QCoreApplication::processEvents();
+                for (int i = 0; i < tabs->count(); ++i) {
+                    QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+                    const QPoint right = tabs->mapTo(frame, tabs->tabRect(i).topRight());
+                    QVERIFY2(right.x() < frame->width(), qPrintable(tabs->tabText(i)));
+                }
             }
             lake->PnlDocs->BtnOptMod->click();
             auto *doc = p.window<TFrmLakeMasterLakeDocsEditForm>();
@@ -523,13 +531,16 @@ private slots:
         QFETCH(QString, audit);
         ZtSetDateOrder(order);
         p.exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda')"));
-        p.exec(QStringLiteral("INSERT INTO ShoreZone (ShoreID, LakeID, ShoreName, CreateID, CreateDate) "
-                              "VALUES (1, 1, 'Nord', 'ABC', '2021-03-04T10:00:00.000')"));
+        p.exec(QStringLiteral("INSERT INTO ShoreZone (ShoreID, LakeID, ShoreName, CreateID, CreateDate, "
+                              "ChangeID) VALUES (1, 1, 'Nord', 'ABC', '2021-03-04T10:00:00.000', 'XYZ')"));
         TFrmLakeMasterShoreEditForm::Launch(faModify, QStringLiteral("Nord"), QStringLiteral("Garda"), 1, 1,
                                             p.reported.function());
         auto *shore = p.window<TFrmLakeMasterShoreEditForm>();
         QVERIFY(shore);
         QCOMPARE(shore->PnlCreateDate->text(), audit);
+        // A stamp without a time shows no date at all.
+        QCOMPARE(shore->PnlChangeID->text(), QStringLiteral("XYZ"));
+        QCOMPARE(shore->PnlChangeDate->text(), QString());
         type(shore->EdtIdentificationDate, typed);
         shore->BtnSave->click();
         QCoreApplication::processEvents();
@@ -568,9 +579,11 @@ private slots:
             const QString suffix =
                 QLatin1String(language) == QLatin1String("1") ? QStringLiteral("en") : QStringLiteral("it");
             auto *lake = openLake(faModify, 1, QStringLiteral("Garda"));
-            lake->frameWindow()->resize(900, 640);
+            // Never below the size the window keeps for its texts.
+            lake->frameWindow()->resize(QSize(900, 640).expandedTo(lake->frameWindow()->minimumSizeHint()));
             for (int i = 0; i < lake->PgcMain->count(); ++i) {
                 lake->PgcMain->setCurrentIndex(i);
+                QCoreApplication::processEvents();
                 saveScreenshot(lake, QStringLiteral("lake-page%1-%2.png").arg(i + 1).arg(suffix));
             }
             QVERIFY(!lake->PgcMain->tabText(0).isEmpty());

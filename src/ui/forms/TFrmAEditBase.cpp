@@ -307,8 +307,13 @@ void TFrmAEditBase::FormLocalizeControls()
 
 void TFrmAEditBase::keepLaidOutMinimum()
 {
-    if (layout())
+    // A child's new minimum reaches the outer layouts only with the next layout pass: now.
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
+    if (layout()) {
+        layout()->invalidate();
         layout()->activate();
+    }
     setMinimumSize(minimumSizeHint());
     QWidget *frame = frameWindow();
     if (frame == this)
@@ -327,10 +332,12 @@ void TFrmAEditBase::ShowAuditInfo(const QString &createId, const QString &change
         if (user.isEmpty())
             return;
         id->setText(user);
-        date->setText(ZtFormatDateTime(ZtDateTimeFormat(order, 1, 0), when));
-        const QString hint = ZtLocalizeControl(QLatin1String(byCode)) + QLatin1Char(' ') + user +
-                             QLatin1Char(' ') + ZtLocalizeControl(QLatin1String(onCode)) + QLatin1Char(' ') +
-                             ZtFormatDateTime(ZtDateTimeFormat(order, 3, 2), when);
+        // A stamp without its time shows no date, not "00/00/00".
+        date->setText(when.isValid() ? ZtFormatDateTime(ZtDateTimeFormat(order, 1, 0), when) : QString());
+        QString hint = ZtLocalizeControl(QLatin1String(byCode)) + QLatin1Char(' ') + user;
+        if (when.isValid())
+            hint += QLatin1Char(' ') + ZtLocalizeControl(QLatin1String(onCode)) + QLatin1Char(' ') +
+                    ZtFormatDateTime(ZtDateTimeFormat(order, 3, 2), when);
         ZtSetHint(id, hint);
         ZtSetHint(date, hint);
     };

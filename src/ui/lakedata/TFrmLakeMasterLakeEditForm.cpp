@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,6 +276,8 @@ void TFrmLakeMasterLakeEditForm::buildPages()
 {
     PgcMain = new QTabWidget(fieldsPanel());
     PgcMain->setObjectName(QStringLiteral("PgcMain"));
+    // The chosen caption is bold and wider: the tab bar takes its new width at once.
+    connect(PgcMain, &QTabWidget::currentChanged, this, [this] { PgcMain->tabBar()->updateGeometry(); });
     auto *outer = new QVBoxLayout(fieldsPanel());
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(PgcMain);
@@ -410,6 +413,9 @@ void TFrmLakeMasterLakeEditForm::FormLocalizeControls()
         ZtLocalizeLoadGroupControls(QLatin1String(code), header);
     for (const Localized &l : m_localized) {
         ZtLocalizeLoadFieldControls(QLatin1String(l.code), l.label, l.editor, nullptr, l.unit);
+        // A value without a unit (names, texts) shows no empty unit box.
+        if (l.unit)
+            l.unit->setVisible(!l.unit->text().isEmpty());
         if (l.unit && l.label) {
             QString row = static_cast<QLabel *>(l.label)->text();
             row.remove(QLatin1Char('&'));
@@ -463,8 +469,17 @@ void TFrmLakeMasterLakeEditForm::FormLocalizeControls()
                         {QStringLiteral("DefaultPhoto"), ZtLocalizeControl(QStringLiteral("0406")), true},
                         {QStringLiteral("DefaultMap"), ZtLocalizeControl(QStringLiteral("0408")), true}});
     PnlDocs->localize();
-    // Every page's caption shows in full, without scrolling the tabs.
-    PgcMain->setMinimumWidth(PgcMain->tabBar()->sizeHint().width() + 16);
+    // Every page's caption shows in full, without scrolling the tabs, whichever page is chosen:
+    // the chosen caption is drawn bold, so the room for the widest bold caption is kept.
+    QTabBar *tabs = PgcMain->tabBar();
+    QFont bold = tabs->font();
+    bold.setBold(true);
+    const QFontMetrics plain(tabs->font()), strong(bold);
+    int boldExtra = 0;
+    for (int i = 0; i < tabs->count(); ++i)
+        boldExtra = std::max(boldExtra, strong.horizontalAdvance(tabs->tabText(i)) -
+                                            plain.horizontalAdvance(tabs->tabText(i)));
+    PgcMain->setMinimumWidth(tabs->sizeHint().width() + boldExtra + 16);
     keepLaidOutMinimum();
 }
 

@@ -135,6 +135,12 @@ void TZtAttachmentPanel::setRows(TZtCachedRows *rows, const QString &pathField)
     m_order->setSourceModel(rows);
     m_order->sort(0);
     Grid->setModel(m_order);
+    // Paths on one line, in a column wide enough to read them; the description takes the rest.
+    Grid->setWordWrap(false);
+    auto widenPath = [this] { Grid->horizontalHeader()->resizeSection(0, 260); };
+    widenPath();
+    // A reset gives the columns their default widths again.
+    connect(m_order, &QAbstractItemModel::modelReset, this, widenPath);
     connect(rows, &QAbstractItemModel::modelReset, this, &TZtAttachmentPanel::updateCommands);
     connect(rows, &QAbstractItemModel::rowsInserted, this, &TZtAttachmentPanel::updateCommands);
     connect(rows, &QAbstractItemModel::rowsRemoved, this, &TZtAttachmentPanel::updateCommands);
