@@ -3,6 +3,7 @@
 // photographs of the survey, and from Calculate SFI to the result view painted. The floor is the
 // sqlite3 shell reading the same survey row, its photographs and its lake and shore names, in the
 // same run on the same file.
+#include "ZtBenchSupport.h"
 #include "core/app/ZtAppFolders.h"
 #include "core/data/ZtFreshDatabase.h"
 #include "ui/app/TFrmMainForm.h"
@@ -36,16 +37,6 @@ const char *const kFractions[] = {"Arbo",  "Arbu",  "Cann",  "Erbe",  "Nudo",  "
 constexpr int kLakes = 200;
 constexpr int kShoresPerLake = 10;
 constexpr int kPhotos = 20;
-
-long rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 void run(QSqlQuery &q, const QString &sql)
 {
@@ -117,46 +108,16 @@ int fill(const QString &file, int surveys)
 // What the sqlite3 shell takes for the window's reads, from its own timer (seconds).
 double shellFloor(const QString &file, int surveyId)
 {
-    const QString id = QString::number(surveyId);
-    const QString script =
-        QStringLiteral(
-            ".timer on\n"
-            "SELECT * FROM Survey WHERE SurveyID = %1;\n"
-            "SELECT * FROM Photo WHERE SurveyID = %1;\n"
-            "SELECT LakeName FROM Lake WHERE LakeID = (SELECT LakeID FROM Survey WHERE SurveyID = %1);\n"
-            "SELECT ShoreName FROM ShoreZone WHERE ShoreID = (SELECT ShoreID FROM Survey WHERE "
-            "SurveyID = %1);\n")
-            .arg(id);
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {file});
-    shell.write(script.toUtf8());
-    shell.closeWriteChannel();
-    if (!shell.waitForFinished(60000))
-        throw std::runtime_error("sqlite3 shell");
-    double total = 0;
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    for (auto m = real.globalMatch(QString::fromUtf8(shell.readAllStandardOutput())); m.hasNext();)
-        total += m.next().captured(1).toDouble();
-    return total;
+    return ZtBenchShellSeconds(
+        file, QStringLiteral(
+                  "SELECT * FROM Survey WHERE SurveyID = %1;\n"
+                  "SELECT * FROM Photo WHERE SurveyID = %1;\n"
+                  "SELECT LakeName FROM Lake WHERE LakeID = (SELECT LakeID FROM Survey WHERE SurveyID = %1);\n"
+                  "SELECT ShoreName FROM ShoreZone WHERE ShoreID = (SELECT ShoreID FROM Survey WHERE "
+                  "SurveyID = %1);\n")
+                  .arg(surveyId));
 }
 
-template <class Window> Window *openWindow(TFrmMainForm &main)
-{
-    for (QMdiSubWindow *s : main.mdiArea()->subWindowList())
-        if (auto *w = qobject_cast<Window *>(s->widget()))
-            return w;
-    return nullptr;
-}
-
-QString range(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return QStringLiteral("%1 / %2 / %3 ms (min / median / max of %4)")
-        .arg(ms.front(), 0, 'f', 1)
-        .arg(ms[ms.size() / 2], 0, 'f', 1)
-        .arg(ms.back(), 0, 'f', 1)
-        .arg(ms.size());
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -182,7 +143,7 @@ int main(int argc, char *argv[])
             auto main = ZtStartProgram(dir.path());
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents();
-            const long before = rssKb();
+            const long before = ZtBenchRssKb();
 
             std::vector<double> open, calc, launchOnly;
             long afterOpen = 0;
@@ -190,7 +151,7 @@ int main(int argc, char *argv[])
                 t.restart();
                 TFrmLakeMasterSurveyEditForm::Launch(faModify, 0, QStringLiteral("Shore"), 0, 0, target,
                                                      QStringLiteral("Lake"), QDateTime(), {});
-                auto *w = openWindow<TFrmLakeMasterSurveyEditForm>(*main);
+                auto *w = ZtBenchWindow<TFrmLakeMasterSurveyEditForm>(*main);
                 if (!w || w->Failed)
                     throw std::runtime_error("the survey window did not open");
                 const double launched = t.nsecsElapsed() / 1e6;
@@ -198,11 +159,11 @@ int main(int argc, char *argv[])
                 w->frameWindow()->grab();
                 open.push_back(t.nsecsElapsed() / 1e6);
                 launchOnly.push_back(launched);
-                afterOpen = rssKb();
+                afterOpen = ZtBenchRssKb();
 
                 t.restart();
                 w->BtnCalcSFI2->click();
-                auto *view = openWindow<TFrmCalcIFPResultViewForm>(*main);
+                auto *view = ZtBenchWindow<TFrmCalcIFPResultViewForm>(*main);
                 if (!view)
                     throw std::runtime_error("the result view did not open");
                 QCoreApplication::processEvents();
@@ -213,9 +174,9 @@ int main(int argc, char *argv[])
                 w->frameWindow()->close();
                 QCoreApplication::processEvents();
             }
-            out << "open survey window:     " << range(open) << Qt::endl;
-            out << "  of which the launcher: " << range(launchOnly) << Qt::endl;
-            out << "Calculate SFI to shown: " << range(calc) << Qt::endl;
+            out << "open survey window:     " << ZtBenchRange(open) << Qt::endl;
+            out << "  of which the launcher: " << ZtBenchRange(launchOnly) << Qt::endl;
+            out << "Calculate SFI to shown: " << ZtBenchRange(calc) << Qt::endl;
             out << "memory: " << (afterOpen - before) / 1024 << " MB more with the window open" << Qt::endl;
             main->close();
             main.reset();

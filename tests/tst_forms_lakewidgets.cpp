@@ -193,6 +193,46 @@ private slots:
         ZtSetDateOrder(QStringLiteral("M"));
     }
 
+    // What the user types is read in the session's date order: the full form, the digits alone,
+    // days and months of one digit; the box then shows the full form. What is no date stays
+    // visible as invalid text, never an empty date.
+    void dateBoxReadsTypedDates_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("shown");
+        const QDate june15(2024, 6, 15);
+        QTest::newRow("mdy full") << "M" << "06/15/2024" << june15 << "06/15/2024";
+        QTest::newRow("mdy digits") << "M" << "06152024" << june15 << "06/15/2024";
+        QTest::newRow("mdy one digit") << "M" << "6/5/2024" << QDate(2024, 6, 5) << "06/05/2024";
+        QTest::newRow("dmy digits") << "D" << "15062024" << june15 << "15/06/2024";
+        QTest::newRow("dmy digits in mdy order") << "D" << "06152024" << QDate() << "06152024";
+        QTest::newRow("ymd digits") << "Y" << "20240615" << june15 << "2024/06/15";
+        QTest::newRow("ymd placeholder") << "Y" << "" << QDate() << "";
+        QTest::newRow("seven digits") << "M" << "0615202" << QDate() << "0615202";
+        QTest::newRow("letters") << "D" << "15 giu" << QDate() << "15 giu";
+    }
+    void dateBoxReadsTypedDates()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QFETCH(QString, shown);
+        ZtSetDateOrder(order);
+        TZtDateEdit e;
+        const QString placeholders[] = {QStringLiteral("mm/dd/yyyy"), QStringLiteral("dd/mm/yyyy"),
+                                        QStringLiteral("yyyy/mm/dd")};
+        QCOMPARE(e.placeholderText(), placeholders[int(ZtSystem().DateOrder)]);
+        e.show();
+        typeInto(&e, typed);
+        QCOMPARE(e.date(), date);
+        QCOMPARE(e.hasInvalidText(), !typed.isEmpty() && !date.isValid());
+        emit e.editingFinished();
+        QCOMPARE(e.text(), shown);
+        ZtSetDateOrder(QStringLiteral("M"));
+    }
+
     void lookupBoxListsSortedAndNewSelectsSaved()
     {
         m_folder->exec(

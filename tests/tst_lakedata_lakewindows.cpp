@@ -3,14 +3,24 @@
 
 #include "ui/forms/TValidator.h"
 #include "ui/forms/TZtCoordinateGroup.h"
+#include "ui/forms/TZtDateEdit.h"
 #include "ui/forms/TZtLookupBox.h"
+#include "ui/forms/TZtPictureBox.h"
+#include "core/app/ZtSession.h"
 #include "ui/lakedata/TFrmLakeMasterLakeDocsEditForm.h"
 #include "ui/lakedata/TFrmLakeMasterLakeEditForm.h"
 #include "ui/lakedata/TFrmLakeMasterShoreEditForm.h"
 #include "ui/lakedata/TZtAttachmentPanel.h"
 #include "ui/lakedata/TZtNumberEdit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTabBar>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
@@ -238,6 +248,54 @@ private slots:
                  QStringLiteral("New Country"));
     }
 
+    // Closing the lake window while its "new country" window holds changes: the country window's
+    // question, its save (or its refusal on the error line) and the lake's own question follow one
+    // another as nested modal dialogs, and every window ends as answered.
+    void nestedQuestionsOnClose_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("countryAnswer");
+        QTest::addColumn<int>("countries"); // stored afterwards
+        QTest::addColumn<bool>("lakeOpen");
+        QTest::newRow("country saved") << "IT" << int(mrYes) << 2 << false;
+        QTest::newRow("country dropped") << "IT" << int(mrNo) << 1 << false;
+        QTest::newRow("country refused") << "CH" << int(mrYes) << 1 << true;
+        QTest::newRow("country kept open") << "IT" << int(mrCancel) << 1 << true;
+    }
+    void nestedQuestionsOnClose()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, countryAnswer);
+        QFETCH(int, countries);
+        QFETCH(bool, lakeOpen);
+        p.exec(QStringLiteral(
+            "INSERT INTO LakeCountry (RecordID, Code, Description) VALUES (1, 'CH', 'Svizzera')"));
+        QPointer<TFrmLakeMasterLakeEditForm> lake = openLake(faNew);
+        type(lake->EdtLakeName, QStringLiteral("Garda"));
+        lake->findChild<QToolButton *>(QStringLiteral("SpdNewCountry"))->click();
+        QPointer<TFrmAEditBase> country = p.window<TFrmAEditBase>();
+        QVERIFY(country && country != lake);
+        type(country->findChild<QLineEdit *>(QStringLiteral("EdtCode")), code);
+        type(country->findChild<QLineEdit *>(QStringLiteral("EdtDescription")), QStringLiteral("Italia"));
+        // The country's question, then the lake's.
+        p.answers->answers << ModalAnswers::result(countryAnswer) << ModalAnswers::result(mrNo);
+        lake->frameWindow()->close();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        if (code == QLatin1String("CH"))
+            QVERIFY(p.errorLine().contains(QLatin1String("Already Exists")));
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM LakeCountry")), countries);
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Lake")), 0);
+        QTRY_COMPARE(bool(lake), lakeOpen);
+        if (lakeOpen) {
+            QVERIFY(country);
+            country->Saved = true;
+            country->frameWindow()->close();
+            QTRY_VERIFY(!country);
+            QCOMPARE(lake->CbxCountry->currentIndex(), -1);
+        }
+    }
+
     // Documents: a failed copy keeps the path and the window; copies take only the name; two
     // documents with one description open two windows.
     void documentWindow()
@@ -281,6 +339,223 @@ private slots:
         Q_UNUSED(source);
     }
 
+    // Closing a window opened from another one gives the focus back to its opener, not to the
+    // window that was in front of the opener (the browser, another lake).
+    void closingReturnsToOpener()
+    {
+        p.exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda'), (2, 'Iseo')"));
+        p.exec(QStringLiteral("INSERT INTO Document (DocumentID, LakeID, FilePath, FileDescription) VALUES "
+                              "(1, 1, 'Docs/a.png', 'Map')"));
+        QMdiArea *area = p.main->mdiArea();
+        auto *garda = openLake(faView, 1, QStringLiteral("Garda"));
+        auto *iseo = openLake(faView, 2, QStringLiteral("Iseo"));
+        QVERIFY(garda && iseo && garda != iseo);
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(garda->frameWindow()));
+        garda->PnlDocs->BtnOptView->click();
+        QCoreApplication::processEvents();
+        QPointer<TFrmLakeMasterLakeDocsEditForm> doc = p.window<TFrmLakeMasterLakeDocsEditForm>();
+        QVERIFY(doc);
+        QCOMPARE(area->activeSubWindow(), doc->frameWindow());
+        // The user looks at another window meanwhile (it is then above the opener), and comes back.
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(iseo->frameWindow()));
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(doc->frameWindow()));
+        doc->BtnClose->click();
+        QTRY_VERIFY(!doc);
+        QTRY_COMPARE(area->activeSubWindow(), garda->frameWindow());
+    }
+
+    // Every control a screen reader meets has a name of its own: unit boxes, source selectors
+    // (whatever they show), the one source of both temperatures, the copy progress bar.
+    void accessibleNames()
+    {
+        p.exec(QStringLiteral("INSERT INTO DataSource (RecordID, Source) VALUES (1, 'IGM map')"));
+        auto *lake = openLake(faNew);
+        QVERIFY(lake);
+        auto labelOf = [lake](const char *name) {
+            return lake->findChild<QLabel *>(QLatin1String(name))->text().remove(QLatin1Char('&'));
+        };
+        lake->Sources[0]->setKey(1);
+        QCOMPARE(lake->Sources[0]->currentText(), QStringLiteral("IGM map"));
+        QAccessibleInterface *origin = QAccessible::queryAccessibleInterface(lake->Sources[0]);
+        QVERIFY(origin);
+        QCOMPARE(origin->text(QAccessible::Value), QStringLiteral("IGM map"));
+        const struct
+        {
+            QString name;
+            QString expected;
+        } cases[] = {
+            {origin->text(QAccessible::Name), labelOf("LblOrigin") + QStringLiteral(", source")},
+            {lake->findChild<QLineEdit *>(QStringLiteral("EdtAltitudeUnit"))->accessibleName(),
+             labelOf("LblAltitude") + QStringLiteral(", Unit Of Measure")},
+            {lake->findChild<QLineEdit *>(QStringLiteral("EdtVolumeUnit"))->accessibleName(),
+             labelOf("LblVolume") + QStringLiteral(", Unit Of Measure")},
+            {lake->Sources[17]->accessibleName(), QStringLiteral("Maximum Temperatures, source")},
+            {lake->SourceButtons[17]->accessibleName(), QStringLiteral("New Maximum Temperatures, source")},
+            {lake->Sources[16]->accessibleName(), labelOf("LblRainFall") + QStringLiteral(", source")},
+        };
+        for (const auto &c : cases)
+            QCOMPARE(c.name, c.expected);
+        QVERIFY(!lake->Sources[17]->accessibleName().contains(labelOf("LblTempMaxJan")));
+
+        addDocument(lake, writeFile(QStringLiteral("missing-later.png")), QStringLiteral("Map"));
+        lake->PnlDocs->BtnOptMod->click();
+        auto *doc = p.window<TFrmLakeMasterLakeDocsEditForm>();
+        QVERIFY(doc);
+        QCOMPARE(doc->BarCopy->accessibleName(), QStringLiteral("Copy Progress"));
+        QCOMPARE(doc->ImgMain->accessibleName(), doc->LblPreview->text());
+        doc->EdtFilePath->setText(QStringLiteral("nowhere/none.png"));
+        QCOMPARE(doc->ImgMain->accessibleDescription(), QStringLiteral("File not found..."));
+    }
+
+    // A whole number typed with a fraction is refused, not read as another number; decimals take
+    // the point and the comma.
+    void numbersKeepWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("stored"); // Volume|Area, empty when refused
+        QTest::newRow("whole volume, point") << "125" << "12.5" << "125|12.5";
+        QTest::newRow("comma decimal") << "7" << "12,5" << "7|12.5";
+        QTest::newRow("fraction in volume") << "12.5" << "1" << "";
+        QTest::newRow("comma fraction in volume") << "12,5" << "1" << "";
+    }
+    void numbersKeepWhatWasTyped()
+    {
+        QFETCH(QString, volume);
+        QFETCH(QString, area);
+        QFETCH(QString, stored);
+        auto *lake = openLake(faNew);
+        type(lake->EdtLakeName, QStringLiteral("Garda"));
+        auto *edtVolume = lake->findChild<TZtNumberEdit *>(QStringLiteral("EdtVolume"));
+        type(edtVolume, volume);
+        QCOMPARE(edtVolume->text(), volume);
+        type(lake->EdtArea, area);
+        lake->BtnSave->click();
+        QCoreApplication::processEvents();
+        if (stored.isEmpty()) {
+            QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Lake")), 0);
+            QVERIFY2(p.errorLine().contains(QLatin1String("Must Be A Whole Number")), qPrintable(p.errorLine()));
+            QCOMPARE(p.window<TFrmLakeMasterLakeEditForm>(), lake);
+        } else {
+            QCOMPARE(p.values(QStringLiteral("SELECT Volume || '|' || Area FROM Lake")), QVariantList{stored});
+        }
+    }
+
+    // "New" agrees with the record's noun in Italian; captions in English stay as they are.
+    void newHeaderAgreesWithTheNoun()
+    {
+        p.exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda')"));
+        const struct
+        {
+            const char *language;
+            QString lake;
+            QString shore;
+        } cases[] = {{"2", QStringLiteral(" Nuovo Lago"), QStringLiteral(" Nuova Fascia perilacuale")},
+                     {"1", QStringLiteral(" New Lake Master"), QStringLiteral(" New Lake Shore")}};
+        for (const auto &c : cases) {
+            ZtCurrentUser().Language = QLatin1String(c.language);
+            auto *lake = openLake(faNew);
+            QCOMPARE(lake->PnlHeader->text(), c.lake);
+            lake->BtnCancel->click();
+            QCoreApplication::processEvents();
+            TFrmLakeMasterShoreEditForm::Launch(faNew, {}, QStringLiteral("Garda"), 1, 0, p.reported.function());
+            auto *shore = p.window<TFrmLakeMasterShoreEditForm>();
+            QVERIFY(shore);
+            QCOMPARE(shore->PnlHeader->text(), c.shore);
+            shore->BtnCancel->click();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // At the size it opens with, the lake window shows every page's caption whole, in both
+    // languages; the document window cannot be made so narrow that its labels are cut.
+    void windowsShowTheirTexts()
+    {
+        p.exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda')"));
+        p.exec(QStringLiteral("INSERT INTO Document (DocumentID, LakeID, FilePath, FileDescription) VALUES "
+                              "(1, 1, 'Docs/a.png', 'Map')"));
+        for (const char *language : {"1", "2"}) {
+            ZtCurrentUser().Language = QLatin1String(language);
+            auto *lake = openLake(faModify, 1, QStringLiteral("Garda"));
+            QCoreApplication::processEvents();
+            QTabBar *tabs = lake->PgcMain->tabBar();
+            QWidget *frame = lake->frameWindow();
+            // Whichever page is chosen (its caption is drawn bold).
+            for (int current = 0; current < tabs->count(); ++current) {
+                lake->PgcMain->setCurrentIndex(current);
+                QCoreApplication::processEvents();
+                for (int i = 0; i < tabs->count(); ++i) {
+                    QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+                    const QPoint right = tabs->mapTo(frame, tabs->tabRect(i).topRight());
+                    QVERIFY2(right.x() < frame->width(), qPrintable(tabs->tabText(i)));
+                }
+            }
+            lake->PnlDocs->BtnOptMod->click();
+            auto *doc = p.window<TFrmLakeMasterLakeDocsEditForm>();
+            QVERIFY(doc);
+            doc->frameWindow()->resize(120, 120);
+            QCoreApplication::processEvents();
+            for (QLabel *label : {doc->LblFilePath, doc->LblFileDescription, doc->LblCopyFile}) {
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+                const QRect r(label->mapTo(doc, QPoint(0, 0)), label->size());
+                for (QWidget *box : {static_cast<QWidget *>(doc->EdtFilePath),
+                                     static_cast<QWidget *>(doc->EdtFileDescription)})
+                    QVERIFY(!r.intersects(QRect(box->mapTo(doc, QPoint(0, 0)), box->size())));
+            }
+            doc->BtnCancel->click();
+            lake->BtnCancel->click();
+            QCoreApplication::processEvents();
+        }
+        ZtCurrentUser().Language = QStringLiteral("1");
+    }
+
+    // Dates typed in the shore-zone window are read in the user's date order, digits alone too;
+    // a text that is no date is refused with the form to use, never stored as no date. The
+    // audit dates follow the same order.
+    void datesFollowTheDateOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::addColumn<QString>("audit");
+        QTest::newRow("mdy digits") << "M" << "06152024" << "2024-06-15" << "03/04/21";
+        QTest::newRow("dmy digits") << "D" << "15062024" << "2024-06-15" << "04/03/21";
+        QTest::newRow("ymd full") << "Y" << "2024/06/15" << "2024-06-15" << "21/03/04";
+        QTest::newRow("mdy no date") << "M" << "15062024" << "" << "03/04/21";
+    }
+    void datesFollowTheDateOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, audit);
+        ZtSetDateOrder(order);
+        p.exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda')"));
+        p.exec(QStringLiteral("INSERT INTO ShoreZone (ShoreID, LakeID, ShoreName, CreateID, CreateDate, "
+                              "ChangeID) VALUES (1, 1, 'Nord', 'ABC', '2021-03-04T10:00:00.000', 'XYZ')"));
+        TFrmLakeMasterShoreEditForm::Launch(faModify, QStringLiteral("Nord"), QStringLiteral("Garda"), 1, 1,
+                                            p.reported.function());
+        auto *shore = p.window<TFrmLakeMasterShoreEditForm>();
+        QVERIFY(shore);
+        QCOMPARE(shore->PnlCreateDate->text(), audit);
+        // A stamp without a time shows no date at all.
+        QCOMPARE(shore->PnlChangeID->text(), QStringLiteral("XYZ"));
+        QCOMPARE(shore->PnlChangeDate->text(), QString());
+        type(shore->EdtIdentificationDate, typed);
+        shore->BtnSave->click();
+        QCoreApplication::processEvents();
+        const QVariantList saved = p.values(QStringLiteral("SELECT substr(IdentificationDate, 1, 10) FROM ShoreZone"));
+        if (stored.isEmpty()) {
+            QVERIFY(saved.size() == 1 && saved.first().isNull());
+            QVERIFY2(p.errorLine().contains(QLatin1String("Is Not A Date In The Form mm/dd/yyyy")),
+                     qPrintable(p.errorLine()));
+            QCOMPARE(p.window<TFrmLakeMasterShoreEditForm>(), shore);
+        } else {
+            QCOMPARE(saved, QVariantList{stored});
+        }
+        ZtSetDateOrder(QStringLiteral("M"));
+    }
+
     void viewModeIsReadOnly()
     {
         p.exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda')"));
@@ -304,9 +579,11 @@ private slots:
             const QString suffix =
                 QLatin1String(language) == QLatin1String("1") ? QStringLiteral("en") : QStringLiteral("it");
             auto *lake = openLake(faModify, 1, QStringLiteral("Garda"));
-            lake->frameWindow()->resize(900, 640);
+            // Never below the size the window keeps for its texts.
+            lake->frameWindow()->resize(QSize(900, 640).expandedTo(lake->frameWindow()->minimumSizeHint()));
             for (int i = 0; i < lake->PgcMain->count(); ++i) {
                 lake->PgcMain->setCurrentIndex(i);
+                QCoreApplication::processEvents();
                 saveScreenshot(lake, QStringLiteral("lake-page%1-%2.png").arg(i + 1).arg(suffix));
             }
             QVERIFY(!lake->PgcMain->tabText(0).isEmpty());

@@ -6,6 +6,7 @@
 #include "core/app/ZtSession.h"
 #include "core/data/TZtCachedRows.h"
 #include "ui/forms/TValidator.h"
+#include "ui/forms/TZtDateEdit.h"
 #include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
 #include "ui/lakedata/TFrmLakeMasterSurveyPicsEditForm.h"
 #include "ui/lakedata/TZtAttachmentPanel.h"
@@ -14,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -381,6 +384,93 @@ private slots:
         QCOMPARE(w->photos()->count(), 2);
     }
 
+    // A new survey with two new photographs: one Save stores the survey and both photographs
+    // under its new id and closes the window without a message. After a refused photograph, the
+    // database error's Retry, or a second Save, stores each photograph once. The grid lists the
+    // photographs by path.
+    void newSurveySavesItsPhotographs_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("first time") << "";
+        QTest::newRow("retry") << "retry";
+        QTest::newRow("save again") << "save again";
+    }
+    void newSurveySavesItsPhotographs()
+    {
+        QFETCH(QString, failure);
+        TSurvey *w = open(faNew);
+        w->EdtFormNumber->setValue(12);
+        w->setSurveyDate(QDate(2024, 7, 2));
+        newPhoto(w, QStringLiteral("Docs/b.jpg"), QStringLiteral("B"));
+        newPhoto(w, QStringLiteral("Docs/a.jpg"), QStringLiteral("A"));
+        const QAbstractItemModel *grid = w->PnlPics->Grid->model();
+        QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("Docs/a.jpg"));
+        QCOMPARE(grid->index(1, 0).data().toString(), QStringLiteral("Docs/b.jpg"));
+        QCOMPARE(w->PnlPics->currentKey(), w->photos()->keyAt(1));
+        if (failure == QLatin1String("retry")) {
+            // Refuses the first insert only: the trigger's own row survives a FAIL.
+            p.exec(QStringLiteral("CREATE TABLE Gate (n INTEGER)"));
+            p.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Photo BEGIN INSERT INTO Gate VALUES "
+                                  "(1); SELECT RAISE(FAIL, 'refused') WHERE (SELECT COUNT(*) FROM Gate) = 1; END"));
+            p.answers->answers << ModalAnswers::result(mrRetry);
+        } else if (failure == QLatin1String("save again")) {
+            p.exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE INSERT ON Photo BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            p.answers->answers << ModalAnswers::result(mrCancel) << ModalAnswers::result(mrCancel);
+            QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+            QTRY_COMPARE(int(p.answers->seen.size()), 2);
+            QCOMPARE(p.window<TSurvey>(), w);
+            QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey")), 0);
+            p.exec(QStringLiteral("DROP TRIGGER refuse"));
+            p.answers->seen.clear();
+        }
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QTRY_COMPARE(p.reported.calls, 1);
+        QCOMPARE(p.reported.mode, int(faNew));
+        const int id = p.reported.recordId;
+        QCOMPARE(lastId(QStringLiteral("Survey"), QStringLiteral("SurveyID")), id);
+        QCOMPARE(p.values(QStringLiteral("SELECT FilePath || '|' || ImgDescription || '|' || SurveyID FROM Photo "
+                                         "ORDER BY FilePath")),
+                 (QVariantList{QStringLiteral("Docs/a.jpg|A|%1").arg(id), QStringLiteral("Docs/b.jpg|B|%1").arg(id)}));
+        // Only the database error of the retry was shown.
+        QCOMPARE(int(p.answers->seen.size()), failure == QLatin1String("retry") ? 1 : 0);
+        QVERIFY(!p.window<TSurvey>());
+    }
+
+    // The survey date is the shared date box in the user's date order: it may be emptied (and is
+    // then required), takes digits alone, and refuses what is no date with the form to use.
+    void surveyDateBox()
+    {
+        ZtSetDateOrder(QStringLiteral("D"));
+        TSurvey *w = open(faNew);
+        QCOMPARE(w->EdtSurveyDate->placeholderText(), QStringLiteral("dd/mm/yyyy"));
+        w->EdtFormNumber->setValue(3);
+        const struct
+        {
+            QString typed;
+            QDate date;
+            QString error;
+        } cases[] = {
+            {QStringLiteral("02072024"), QDate(2024, 7, 2), QString()},
+            {QString(), QDate(), QStringLiteral("\"Survey Date\" Is A Required Field..")},
+            {QStringLiteral("07/31/2024"), QDate(),
+             QStringLiteral("\"Survey Date\" Is Not A Date In The Form dd/mm/yyyy..")},
+        };
+        for (const auto &c : cases) {
+            w->EdtSurveyDate->setFocus();
+            w->EdtSurveyDate->selectAll();
+            QTest::keyClick(w->EdtSurveyDate, Qt::Key_Delete);
+            QTest::keyClicks(w->EdtSurveyDate, c.typed);
+            QCOMPARE(w->surveyDate(), c.date);
+            leave(w->EdtSurveyDate, w->EdtSurveyor);
+            QCOMPARE(p.errorLine(), c.error);
+        }
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey")), 0);
+        QCOMPARE(p.window<TSurvey>(), w);
+        ZtSetDateOrder(QStringLiteral("M"));
+    }
+
     // Delete asks with the photograph count and removes the survey with its photographs; without
     // photographs it says so.
     void deleteWithPhotographs()
@@ -489,15 +579,22 @@ private slots:
         QVERIFY(second != first);
         QCOMPARE(second->frameWindow()->windowTitle(), first->frameWindow()->windowTitle());
         QCOMPARE(second->ParentKey, south);
-        // Asking again for the first brings that one forward.
+        // Asking again for the first brings that very window forward, with the browser open too.
+        QPointer<TFrmLakeMasterSurveyPicsEditForm> firstWindow(first);
+        bool browserOpen = false;
+        for (QMdiSubWindow *w : p.main->mdiArea()->subWindowList())
+            browserOpen = browserOpen || QLatin1String(w->widget()->metaObject()->className()) ==
+                                             QLatin1String("TFrmLakeMasterBrowserForm");
+        QVERIFY(browserOpen);
         a->PnlPics->BtnOptView->click();
         QCoreApplication::processEvents();
+        QVERIFY(firstWindow);
+        QCOMPARE(p.main->mdiArea()->activeSubWindow(), firstWindow->frameWindow());
         // Found by its keys: no third photo window opens for the same photograph.
         int photoWindows = 0;
         for (QMdiSubWindow *w : p.main->mdiArea()->subWindowList())
             photoWindows += qobject_cast<TFrmLakeMasterSurveyPicsEditForm *>(w->widget()) != nullptr;
         QCOMPARE(photoWindows, 2);
-        QVERIFY(first);
 
         b->PnlPics->BtnOptNew->click();
         QCoreApplication::processEvents();
@@ -602,7 +699,7 @@ private slots:
         QCOMPARE(w->frameWindow()->windowTitle(),
                  QStringLiteral(
                      "Nuova rilevazione sulla fascia perilacuale \"North Bay\" del lago \"Lago Alto\""));
-        QCOMPARE(w->PnlHeader->text(), QStringLiteral(" Nuovo Rilevazione"));
+        QCOMPARE(w->PnlHeader->text(), QStringLiteral(" Nuova Rilevazione"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LblArbo"))->text(),
                  QStringLiteral("Vegetazione arborea"));
         QCOMPARE(w->BtnCalcSFI1->text(), QStringLiteral("Calcola &IFP..."));

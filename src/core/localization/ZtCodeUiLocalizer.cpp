@@ -704,6 +704,11 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q15Q", "Coordinates Source", "Fonte delle coordinate"},
     {"Q15R", "Coordinates Source >> The source of the four limit coordinates",
      "Fonte delle coordinate >> La fonte delle quattro coordinate limite"},
+    {"Q15S", "New", "Nuova"},
+    {"Q15T", "Maximum Temperatures, source", "Temperature massime, fonte"},
+    {"Q15U", "Must Be A Whole Number", "deve essere un numero intero"},
+    {"Q15V", "Is Not A Date In The Form %S", "non è una data nella forma %S"},
+    {"Q15W", "Copy Progress", "Avanzamento della copia"},
     // -- end of Q15x --
     // Added texts: survey, photographs (codes Q16x).
     {"Q16A", "The Shore Zone Of This Survey No Longer Exists - Another User Deleted It.",

@@ -292,9 +292,35 @@ void TFrmAEditBase::FormLocalizeControls()
                         nullptr, nullptr, BtnClose);
     LblCreate->setText(ZtLocalizeControl(QStringLiteral("0028")));
     LblChange->setText(ZtLocalizeControl(QStringLiteral("002B")));
-    if (!m_entityTitleCode.isEmpty() && RequestedMode >= faView && RequestedMode <= faCalc)
-        PnlHeader->setText(QLatin1Char(' ') + ZtFormActionToText(RequestedMode) + QLatin1Char(' ') +
-                           ZtLocalizeControl(m_entityTitleCode));
+    if (!m_entityTitleCode.isEmpty() && RequestedMode >= faView && RequestedMode <= faCalc) {
+        // "New" agrees with the record's noun where the language has genders ("Nuova Fascia").
+        static const QStringList feminine{QStringLiteral("0200"), QStringLiteral("0210"), QStringLiteral("0220"),
+                                          QStringLiteral("0230"), QStringLiteral("0240"), QStringLiteral("0250"),
+                                          QStringLiteral("0260"), QStringLiteral("0280"), QStringLiteral("0290"),
+                                          QStringLiteral("0500"), QStringLiteral("0600"), QStringLiteral("0607")};
+        const QString mode = RequestedMode == faNew && feminine.contains(m_entityTitleCode)
+                                 ? ZtLocalizeControl(QStringLiteral("Q15S"))
+                                 : ZtFormActionToText(RequestedMode);
+        PnlHeader->setText(QLatin1Char(' ') + mode + QLatin1Char(' ') + ZtLocalizeControl(m_entityTitleCode));
+    }
+}
+
+void TFrmAEditBase::keepLaidOutMinimum()
+{
+    // A child's new minimum reaches the outer layouts only with the next layout pass: now.
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    setMinimumSize(minimumSizeHint());
+    QWidget *frame = frameWindow();
+    if (frame == this)
+        return;
+    if (frame->layout())
+        frame->layout()->activate();
+    frame->resize(frame->size().expandedTo(frame->minimumSizeHint()));
 }
 
 void TFrmAEditBase::ShowAuditInfo(const QString &createId, const QString &changeId,
@@ -306,10 +332,12 @@ void TFrmAEditBase::ShowAuditInfo(const QString &createId, const QString &change
         if (user.isEmpty())
             return;
         id->setText(user);
-        date->setText(ZtFormatDateTime(ZtDateTimeFormat(order, 1, 0), when));
-        const QString hint = ZtLocalizeControl(QLatin1String(byCode)) + QLatin1Char(' ') + user +
-                             QLatin1Char(' ') + ZtLocalizeControl(QLatin1String(onCode)) + QLatin1Char(' ') +
-                             ZtFormatDateTime(ZtDateTimeFormat(order, 3, 2), when);
+        // A stamp without its time shows no date, not "00/00/00".
+        date->setText(when.isValid() ? ZtFormatDateTime(ZtDateTimeFormat(order, 1, 0), when) : QString());
+        QString hint = ZtLocalizeControl(QLatin1String(byCode)) + QLatin1Char(' ') + user;
+        if (when.isValid())
+            hint += QLatin1Char(' ') + ZtLocalizeControl(QLatin1String(onCode)) + QLatin1Char(' ') +
+                    ZtFormatDateTime(ZtDateTimeFormat(order, 3, 2), when);
         ZtSetHint(id, hint);
         ZtSetHint(date, hint);
     };
@@ -521,7 +549,11 @@ void TFrmAEditBase::CheckField(int index)
     if (ZtChecksSuspended(f.control))
         return;
     m_validator->resetCheck();
-    if (f.required && isEmptyValue(f.control)) {
+    auto *dateBox = qobject_cast<TZtDateEdit *>(f.control);
+    if (dateBox && dateBox->hasInvalidText()) {
+        // A typed text that is no date is refused, never stored as no date.
+        m_validator->report(vlError, ZtLocalizeControl(QStringLiteral("Q15V"), dateBox->formatHint()));
+    } else if (f.required && isEmptyValue(f.control)) {
         m_validator->report(vlError, vmRequiredField);
     } else if (!f.dupeSql.isEmpty() && !isEmptyValue(f.control)) {
         TZtQuery q(dataModule().ADOConnMain, QStringLiteral("QryDupeCheck"), this, f.dupeSql);

@@ -58,7 +58,12 @@ void TValidator::setCustomName(const QString &name)
 
 void TValidator::report(int level, TValidMessage message)
 {
-    m_message = ZtLocalizeValidMessage(message);
+    report(level, ZtLocalizeValidMessage(message));
+}
+
+void TValidator::report(int level, const QString &messageText)
+{
+    m_message = messageText;
     if (!m_message.isEmpty())
         m_level = level;
     // Outside a pass, in "Show Warnings First", a finding is first a warning.

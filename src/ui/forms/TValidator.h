@@ -39,6 +39,8 @@ public:
     // Names the field in messages instead of the control's hint, until the next reset.
     void setCustomName(const QString &name);
     void report(int level, TValidMessage message);
+    // A finding whose text is not one of the validation messages (already in the user's language).
+    void report(int level, const QString &messageText);
     void showResult(QWidget *control);
 
     // 0..3 from the control's colours; 0 for no control.

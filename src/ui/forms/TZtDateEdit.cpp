@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@ QString formatOf(TZtDateOrder order)
         return QStringLiteral("dd/MM/yyyy");
     case doYMD:
         return QStringLiteral("yyyy/MM/dd");
+    case doISO:
+        return QStringLiteral("yyyy-MM-dd");
     default:
         return QStringLiteral("MM/dd/yyyy");
     }
@@ -33,6 +36,12 @@ TZtDateEdit::TZtDateEdit(QWidget *parent) : QLineEdit(parent), m_format(formatOf
     m_action->setText(ZtLocalizeControl(QStringLiteral("Q15K")));
     m_action->setToolTip(m_action->text());
     connect(m_action, &QAction::triggered, this, &TZtDateEdit::showCalendar);
+    // A date typed in a short form ("06152024", "6/5/2024") is shown in the full form on leaving.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        const QDate d = date();
+        if (d.isValid() && text() != d.toString(m_format))
+            setText(d.toString(m_format));
+    });
     connect(this, &QLineEdit::textChanged, this, [this] {
         const QDate d = date();
         if (d != m_last) {
@@ -44,8 +53,27 @@ TZtDateEdit::TZtDateEdit(QWidget *parent) : QLineEdit(parent), m_format(formatOf
 
 QDate TZtDateEdit::date() const
 {
-    const QString t = text().trimmed();
-    return t.isEmpty() ? QDate() : QDate::fromString(t, m_format);
+    return parse(text(), m_format);
+}
+
+QDate TZtDateEdit::parse(const QString &text, const QString &format)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDate();
+    QDate d = QDate::fromString(t, format);
+    if (d.isValid())
+        return d;
+    // Digits only, in the order of the format: "06152024" is June 15, 2024 for mm/dd/yyyy.
+    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
+    QString compact = format;
+    compact.remove(QLatin1Char('/')).remove(QLatin1Char('-'));
+    if (digits.match(t).hasMatch())
+        return QDate::fromString(t, compact);
+    // A day or month of one digit: "6/5/2024".
+    QString loose = format;
+    loose.replace(QLatin1String("MM"), QLatin1String("M")).replace(QLatin1String("dd"), QLatin1String("d"));
+    return QDate::fromString(t, loose);
 }
 
 void TZtDateEdit::setDate(const QDate &date)

@@ -16,12 +16,16 @@ class TZtDateEdit : public QLineEdit
 public:
     explicit TZtDateEdit(QWidget *parent = nullptr);
 
-    // The date shown; a null date when the box is empty or its text is no date.
+    // The date shown; a null date when the box is empty or its text is no date. Besides the full
+    // form, the box reads the form's digits alone ("06152024") and days or months of one digit.
     QDate date() const;
+    static QDate parse(const QString &text, const QString &format);
     // A null date empties the box.
     void setDate(const QDate &date);
     // True when the box holds text that is not a date of the format.
     bool hasInvalidText() const;
+    // The form the user reads in the placeholder ("mm/dd/yyyy").
+    QString formatHint() const { return placeholderText(); }
     // The display format of the session's date order (Qt notation).
     QString dateFormat() const { return m_format; }
 

@@ -10,6 +10,7 @@
 #include "ui/forms/ZtToggleControl.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <algorithm>
 
@@ -28,6 +29,42 @@ TZtConnection *connection()
     return dm->ADOConnMain;
 }
 
+// Qt names a drop-down list after its chosen text on Linux; a lookup box keeps the name of what
+// it chooses ("Origin, source") and says the choice as its value.
+class TZtLookupBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit TZtLookupBoxAccessible(QWidget *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const QComboBox *>(widget());
+        if (t == QAccessible::Value)
+            return box->currentText();
+        if (t == QAccessible::Name && box->accessibleName().isEmpty())
+            return box->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == showMenuAction())
+            static_cast<QComboBox *>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *lookupBoxAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TZtLookupBox") && object && object->isWidgetType())
+        return new TZtLookupBoxAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
 bool sameKey(const QVariant &a, const QVariant &b)
 {
     if (!a.isValid() || !b.isValid())
@@ -38,6 +75,11 @@ bool sameKey(const QVariant &a, const QVariant &b)
 
 TZtLookupBox::TZtLookupBox(QWidget *parent) : QComboBox(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(lookupBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setEditable(false);
     setMinimumContentsLength(12);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

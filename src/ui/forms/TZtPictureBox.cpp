@@ -43,6 +43,8 @@ void TZtPictureBox::showCaption(Status status, const char *code)
     m_image = QImage();
     clear();
     setText(code ? ZtLocalizeControl(QLatin1String(code)) : QString());
+    // Named by its label; what it shows is said as its description.
+    setAccessibleDescription(text());
 }
 
 void TZtPictureBox::decode()
@@ -87,6 +89,7 @@ void TZtPictureBox::decode()
     m_status = psLoaded;
     m_decodedFor = contentsRect().size();
     setText(QString());
+    setAccessibleDescription(QFileInfo(m_file).fileName());
     setPixmap(QPixmap::fromImage(img));
 }
 

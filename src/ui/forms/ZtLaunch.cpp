@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <memory>
 
 bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode, int accessMode)
@@ -33,6 +34,56 @@ bool ZtOpenOrActivateByCaption(const QString &caption, int matchMode, int access
     }
     return false;
 }
+
+namespace {
+// Closing the active window brings back the window that opened it, not whichever window the MDI
+// area would pick next (the browser, another lake).
+class TZtOpenerReturn : public QObject
+{
+public:
+    TZtOpenerReturn(QMdiSubWindow *frame, QMdiSubWindow *openerFrame)
+        : QObject(frame), m_frame(frame), m_opener(openerFrame)
+    {
+        frame->installEventFilter(this);
+    }
+    ~TZtOpenerReturn() override
+    {
+        if (!m_wasActive || !m_opener)
+            return;
+        // After the MDI area has activated its own choice.
+        QTimer::singleShot(0, m_opener.data(), [opener = m_opener] {
+            if (opener && opener->mdiArea() && opener->isVisible())
+                opener->mdiArea()->setActiveSubWindow(opener);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_frame && event->type() == QEvent::Close && m_frame->mdiArea())
+            m_wasActive = m_frame->mdiArea()->activeSubWindow() == m_frame;
+        return false;
+    }
+
+private:
+    QMdiSubWindow *m_frame;
+    QPointer<QMdiSubWindow> m_opener;
+    bool m_wasActive = false;
+};
+
+void returnToOpenerOnClose(TFrmAABase *window)
+{
+    if (!window || !window->isMdiChild())
+        return;
+    auto *opener = qobject_cast<TFrmAABase *>(window->owner());
+    if (!opener || !opener->isMdiChild())
+        return;
+    auto *frame = qobject_cast<QMdiSubWindow *>(window->frameWindow());
+    auto *openerFrame = qobject_cast<QMdiSubWindow *>(opener->frameWindow());
+    if (frame && openerFrame && frame != openerFrame)
+        new TZtOpenerReturn(frame, openerFrame);
+}
+} // namespace
 
 bool ZtOpenOrActivateByKeys(TFormUnit unit, int parentKey, int recordId, int accessMode)
 {
@@ -73,6 +124,7 @@ QPointer<TFrmAABase> ZtLaunchRecordWindow(TFormUnit unit, int parentKey, int rec
     window->setObjectName(QString::fromLatin1(window->metaObject()->className()).mid(1));
     if (TFrmMainForm *main = ZtMainForm())
         main->addMdiChild(window);
+    returnToOpenerOnClose(window);
     load(window, caption);
     if (window && !window->Failed)
         window->frameWindow()->show();
@@ -110,6 +162,7 @@ QPointer<TFrmAABase> ZtLaunchMdiChild(const QString &caption, const std::functio
     QPointer<TFrmAABase> window = create();
     if (TFrmMainForm *main = ZtMainForm())
         main->addMdiChild(window);
+    returnToOpenerOnClose(window);
     load(window, caption);
     // A window whose loading failed has closed itself.
     if (window && !window->Failed)

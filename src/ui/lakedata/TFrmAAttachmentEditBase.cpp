@@ -126,11 +126,14 @@ void TFrmAAttachmentEditBase::FormLocalizeControls()
     LblCopyFile->setText(ZtLocalizeControl(QStringLiteral("040C")));
     ZtSetHint(ChkCopyFile, ZtLocalizeControl(QStringLiteral("040D")));
     LblPreview->setText(ZtLocalizeControl(QStringLiteral("040E")));
+    BarCopy->setAccessibleName(ZtLocalizeControl(QStringLiteral("Q15W")));
     // Texts are known only now: labels and buttons keep their whole text when the window is narrow.
     for (QWidget *w : PnlCenter->findChildren<QWidget *>())
         if (qobject_cast<QLabel *>(w) != nullptr && w != ImgMain ? true
                                                                  : qobject_cast<QPushButton *>(w) != nullptr)
             w->setMinimumWidth(w->sizeHint().width());
+    // Narrower than its laid-out minimum, the window would draw labels over their boxes.
+    keepLaidOutMinimum();
 }
 
 QVariant TFrmAAttachmentEditBase::recordValue(const QString &field) const

@@ -22,12 +22,14 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,6 +82,7 @@ const char *const kSources[TFrmLakeMasterLakeEditForm::SourceCount][3] = {
     {"Transparency_SourceID", "CbxTransparencySource", "SpdNewTransparencySource"},
     {"TrophicClass_SourceID", "CbxTrophicClassSource", "SpdNewTrophicClassSource"}};
 
+constexpr std::size_t kTempMaxSource = 17;
 constexpr double kSmallMax = 32767;
 constexpr double kIntMax = 2147483647;
 
@@ -273,6 +276,8 @@ void TFrmLakeMasterLakeEditForm::buildPages()
 {
     PgcMain = new QTabWidget(fieldsPanel());
     PgcMain->setObjectName(QStringLiteral("PgcMain"));
+    // The chosen caption is bold and wider: the tab bar takes its new width at once.
+    connect(PgcMain, &QTabWidget::currentChanged, this, [this] { PgcMain->tabBar()->updateGeometry(); });
     auto *outer = new QVBoxLayout(fieldsPanel());
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(PgcMain);
@@ -406,8 +411,17 @@ void TFrmLakeMasterLakeEditForm::FormLocalizeControls()
         PgcMain->setTabText(PgcMain->indexOf(page), ZtLocalizeGroupLabel(QLatin1String(code)));
     for (const auto &[header, code] : m_groupHeaders)
         ZtLocalizeLoadGroupControls(QLatin1String(code), header);
-    for (const Localized &l : m_localized)
+    for (const Localized &l : m_localized) {
         ZtLocalizeLoadFieldControls(QLatin1String(l.code), l.label, l.editor, nullptr, l.unit);
+        // A value without a unit (names, texts) shows no empty unit box.
+        if (l.unit)
+            l.unit->setVisible(!l.unit->text().isEmpty());
+        if (l.unit && l.label) {
+            QString row = static_cast<QLabel *>(l.label)->text();
+            row.remove(QLatin1Char('&'));
+            l.unit->setAccessibleName(ZtLocalizeControl(QStringLiteral("Q16B"), row));
+        }
+    }
     for (std::size_t c = 0; c < 4; ++c) {
         TZtCoordinateGroup *g = Coordinates[c];
         const char *code = kCoordinates[c].labelCode;
@@ -437,7 +451,11 @@ void TFrmLakeMasterLakeEditForm::FormLocalizeControls()
             label != LblLatLonSource &&
             (std::find(Sources.begin(), Sources.end(), control) != Sources.end() ||
              std::find(SourceButtons.begin(), SourceButtons.end(), control) != SourceButtons.end());
-        const QString name = sourceRow ? ZtLocalizeControl(QStringLiteral("Q15N"), row) : row;
+        // One source serves both maximum temperatures: it is not January's alone.
+        const bool temperatures = control == Sources[kTempMaxSource] || control == SourceButtons[kTempMaxSource];
+        const QString name = temperatures ? ZtLocalizeControl(QStringLiteral("Q15T"))
+                             : sourceRow  ? ZtLocalizeControl(QStringLiteral("Q15N"), row)
+                                          : row;
         if (qobject_cast<TZtLookupBox *>(control))
             control->setAccessibleName(name);
         else
@@ -451,6 +469,18 @@ void TFrmLakeMasterLakeEditForm::FormLocalizeControls()
                         {QStringLiteral("DefaultPhoto"), ZtLocalizeControl(QStringLiteral("0406")), true},
                         {QStringLiteral("DefaultMap"), ZtLocalizeControl(QStringLiteral("0408")), true}});
     PnlDocs->localize();
+    // Every page's caption shows in full, without scrolling the tabs, whichever page is chosen:
+    // the chosen caption is drawn bold, so the room for the widest bold caption is kept.
+    QTabBar *tabs = PgcMain->tabBar();
+    QFont bold = tabs->font();
+    bold.setBold(true);
+    const QFontMetrics plain(tabs->font()), strong(bold);
+    int boldExtra = 0;
+    for (int i = 0; i < tabs->count(); ++i)
+        boldExtra = std::max(boldExtra, strong.horizontalAdvance(tabs->tabText(i)) -
+                                            plain.horizontalAdvance(tabs->tabText(i)));
+    PgcMain->setMinimumWidth(tabs->sizeHint().width() + boldExtra + 16);
+    keepLaidOutMinimum();
 }
 
 QString TFrmLakeMasterLakeEditForm::Caption(int accessMode, const QString &lakeName)
@@ -518,6 +548,14 @@ bool TFrmLakeMasterLakeEditForm::isEmptyValue(const QWidget *control) const
     if (auto *n = qobject_cast<const TZtNumberEdit *>(control))
         return n->text().trimmed().isEmpty();
     return TFrmAEditBaseMdiChild::isEmptyValue(control);
+}
+
+void TFrmLakeMasterLakeEditForm::checkFieldExtra(int field)
+{
+    // A whole number (the volume, the altitudes) typed with a fraction is refused, not rounded.
+    if (auto *n = qobject_cast<const TZtNumberEdit *>(fields()[std::size_t(field)].control))
+        if (n->hasFraction())
+            validator()->report(vlError, ZtLocalizeControl(QStringLiteral("Q15U")));
 }
 
 void TFrmLakeMasterLakeEditForm::updateRatio()

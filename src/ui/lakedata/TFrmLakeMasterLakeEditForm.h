@@ -75,6 +75,7 @@ protected:
     QVariant controlValue(const QWidget *control) const override;
     void setControlValue(QWidget *control, const QVariant &value) override;
     bool isEmptyValue(const QWidget *control) const override;
+    void checkFieldExtra(int field) override;
     void beforeWrite(TZtConnection &connection) override;
     void afterWrite(TZtConnection &connection) override;
     void afterCommit() override;

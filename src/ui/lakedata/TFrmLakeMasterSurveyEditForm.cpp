@@ -11,6 +11,7 @@
 #include "core/sfi/TIFPTree.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TValidator.h"
+#include "ui/forms/TZtDateEdit.h"
 #include "ui/forms/ZtLaunch.h"
 #include "ui/lakedata/TFrmLakeMasterSurveyPicsEditForm.h"
 #include "ui/lakedata/TZtAttachmentPanel.h"
@@ -18,7 +19,6 @@
 #include "ui/localization/ZtLocalizeWidgets.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -169,8 +169,7 @@ TFrmLakeMasterSurveyEditForm::Row &TFrmLakeMasterSurveyEditForm::addRow(QWidget 
     r.label->setFixedWidth(kLabelWidth);
     r.label->setWordWrap(true);
     if (field.rule == TZtSurveyRule::Date) {
-        EdtSurveyDate = new QDateEdit(group);
-        EdtSurveyDate->setCalendarPopup(true);
+        EdtSurveyDate = new TZtDateEdit(group);
         EdtSurveyDate->setDate(QDate::currentDate());
         EdtSurveyDate->setFixedWidth(kEditorWidth);
         r.editor = EdtSurveyDate;
@@ -287,7 +286,7 @@ QDate TFrmLakeMasterSurveyEditForm::surveyDate() const
 
 void TFrmLakeMasterSurveyEditForm::setSurveyDate(const QDate &date)
 {
-    EdtSurveyDate->setDate(date.isValid() ? date : QDate::currentDate());
+    EdtSurveyDate->setDate(date);
 }
 
 QString TFrmLakeMasterSurveyEditForm::Caption(int accessMode, const QString &surveyIdentifier,
@@ -359,9 +358,11 @@ void TFrmLakeMasterSurveyEditForm::readFields()
 {
     loadNames();
     EdtSurveyor->setMaxLength(qMax(1, editTable()->fieldSize(QStringLiteral("Surveyor"))));
+    // A new survey's cache is read too (empty, under the temporary key): that reads the columns
+    // its new photographs are written with.
+    m_photos->load(*dataModule().ADOConnMain, surveyKey());
     if (RequestedMode == faNew)
         return;
-    m_photos->load(*dataModule().ADOConnMain, RecordId);
     TZtTable &t = *editTable();
     // Every number reads as a number: a NULL column shows 0.
     for (const Row &r : m_rows) {
@@ -519,6 +520,9 @@ void TFrmLakeMasterSurveyEditForm::checkFieldExtra(int index)
     if (!field)
         return;
     if (field->rule == TZtSurveyRule::Date) {
+        // A text that is no date has its own finding already.
+        if (EdtSurveyDate->hasInvalidText())
+            return;
         if (!surveyDate().isValid())
             validator()->report(vlError, vmRequiredField);
         else
@@ -637,9 +641,6 @@ void TFrmLakeMasterSurveyEditForm::FormLocalizeControls()
     for (QPushButton *b : {BtnCalcSFI1, BtnCalcSFI2})
         ZtSetCaptionAndHint(ZtLocalizeControl(QStringLiteral("000F")),
                             ZtLocalizeControl(QStringLiteral("001L")), nullptr, nullptr, b);
-    // The survey date in the system's date order.
-    static const char *const formats[] = {"MM/dd/yyyy", "dd/MM/yyyy", "yyyy/MM/dd", "yyyy-MM-dd"};
-    EdtSurveyDate->setDisplayFormat(QLatin1String(formats[ZtSystem().DateOrder]));
 }
 
 void TFrmLakeMasterSurveyEditForm::showEvent(QShowEvent *event)

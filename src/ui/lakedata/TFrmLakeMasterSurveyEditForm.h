@@ -9,7 +9,6 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -17,6 +16,7 @@ class QScrollArea;
 class TZtAttachmentPanel;
 class TZtCachedRows;
 class TZtConnection;
+class TZtDateEdit;
 class TZtSurveySpin;
 
 // One field survey of one shore zone: its identification, the survey parameters grouped as the
@@ -73,7 +73,7 @@ public:
     QComboBox *CbxShore;
     QScrollArea *ScrlBoxMain;
     TZtSurveySpin *EdtFormNumber;
-    QDateEdit *EdtSurveyDate;
+    TZtDateEdit *EdtSurveyDate;
     QLineEdit *EdtSurveyor;
     QLabel *LblIFP;
     TZtSurveySpin *EdtIFP;

@@ -44,7 +44,7 @@ QPointer<TFrmAABase> TFrmLakeMasterSurveyPicsEditForm::Launch(int accessMode, TZ
                                                               TZtOpenerCallback callback, QWidget *owner)
 {
     return ZtLaunchRecordWindow(
-        fuLakeMasterSurveyPicsEditForm, surveyId, photoId, accessMode == faNew,
+        fuLakeMasterSurveyPicsEditForm, surveyId, photoId, accessMode,
         Caption(accessMode, description, surveyIdentifier),
         [&]() -> TFrmAABase * {
             return new TFrmLakeMasterSurveyPicsEditForm(owner ? owner : ZtActiveMdiChild(), accessMode,

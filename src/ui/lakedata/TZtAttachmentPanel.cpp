@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,6 +29,30 @@ template <class T> T *named(T *w, const char *name)
     return w;
 }
 } // namespace
+
+// The grid lists the files by path, ascending; rows of one path keep the order they were added in.
+class TZtAttachmentOrder : public QSortFilterProxyModel
+{
+public:
+    TZtAttachmentOrder(QObject *parent, const QString &pathField)
+        : QSortFilterProxyModel(parent), m_pathField(pathField)
+    {
+        setDynamicSortFilter(true);
+    }
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const auto *rows = static_cast<const TZtCachedRows *>(sourceModel());
+        const int byPath = QString::compare(ZtFieldToStr(rows->value(left.row(), m_pathField)),
+                                            ZtFieldToStr(rows->value(right.row(), m_pathField)),
+                                            Qt::CaseInsensitive);
+        return byPath != 0 ? byPath < 0 : left.row() < right.row();
+    }
+
+private:
+    QString m_pathField;
+};
 
 TZtAttachmentPanel::TZtAttachmentPanel(const char *gridName, const Texts &texts, QWidget *parent)
     : QFrame(parent), m_texts(texts)
@@ -106,7 +131,16 @@ void TZtAttachmentPanel::setRows(TZtCachedRows *rows, const QString &pathField)
 {
     m_rows = rows;
     m_pathField = pathField;
-    Grid->setModel(rows);
+    m_order = new TZtAttachmentOrder(this, pathField);
+    m_order->setSourceModel(rows);
+    m_order->sort(0);
+    Grid->setModel(m_order);
+    // Paths on one line, in a column wide enough to read them; the description takes the rest.
+    Grid->setWordWrap(false);
+    auto widenPath = [this] { Grid->horizontalHeader()->resizeSection(0, 260); };
+    widenPath();
+    // A reset gives the columns their default widths again.
+    connect(m_order, &QAbstractItemModel::modelReset, this, widenPath);
     connect(rows, &QAbstractItemModel::modelReset, this, &TZtAttachmentPanel::updateCommands);
     connect(rows, &QAbstractItemModel::rowsInserted, this, &TZtAttachmentPanel::updateCommands);
     connect(rows, &QAbstractItemModel::rowsRemoved, this, &TZtAttachmentPanel::updateCommands);
@@ -155,20 +189,29 @@ void TZtAttachmentPanel::localize()
     updateCommands();
 }
 
+int TZtAttachmentPanel::currentRow() const
+{
+    if (!m_rows || !m_order)
+        return -1;
+    const QModelIndex current = m_order->mapToSource(Grid->currentIndex());
+    return current.isValid() ? current.row() : -1;
+}
+
 int TZtAttachmentPanel::currentKey() const
 {
     if (!m_rows)
         return 0;
-    const QModelIndex current = Grid->currentIndex();
-    return current.isValid() ? m_rows->keyAt(current.row()) : 0;
+    const int row = currentRow();
+    return row >= 0 ? m_rows->keyAt(row) : 0;
 }
 
 void TZtAttachmentPanel::selectKey(int key)
 {
     if (!m_rows || m_rows->count() == 0)
         return;
-    const int row = qMax(0, m_rows->rowOfKey(key));
-    Grid->setCurrentIndex(m_rows->index(row, 0));
+    const QModelIndex shown = m_order->mapFromSource(m_rows->index(m_rows->rowOfKey(key), 0));
+    const int row = shown.isValid() ? shown.row() : 0;
+    Grid->setCurrentIndex(m_order->index(row, 0));
     Grid->selectRow(row);
 }
 
@@ -176,7 +219,7 @@ void TZtAttachmentPanel::updateCommands()
 {
     const int count = m_rows ? m_rows->count() : 0;
     if (count > 0 && !Grid->currentIndex().isValid())
-        Grid->setCurrentIndex(m_rows->index(0, 0));
+        Grid->setCurrentIndex(m_order->index(0, 0));
     const bool any = count > 0 && Grid->currentIndex().isValid();
     const bool editing = m_accessMode == faNew || m_accessMode == faModify;
     const bool viewable = any && m_accessMode != faDelete;
@@ -190,7 +233,7 @@ void TZtAttachmentPanel::updateCommands()
     PopOptMod->setEnabled(any && editing);
     BtnOptDel->setEnabled(any && editing);
     PopOptDel->setEnabled(any && editing);
-    EdtRecords->setText(QLocale::system().toString(count));
+    EdtRecords->setText(ZtInterfaceLocale().toString(count));
     QString hint = ZtLocalizeControl(QLatin1String(m_texts.plural));
     if (any)
         hint += QLatin1Char(' ') +
@@ -210,9 +253,10 @@ void TZtAttachmentPanel::open(int accessMode)
 
 void TZtAttachmentPanel::launchCurrent()
 {
-    if (!m_rows || !Grid->currentIndex().isValid())
+    const int row = currentRow();
+    if (row < 0)
         return;
-    const QString path = ZtFieldToStr(m_rows->value(Grid->currentIndex().row(), m_pathField)).trimmed();
+    const QString path = ZtFieldToStr(m_rows->value(row, m_pathField)).trimmed();
     const QString file = ZtResolveStoredPath(path);
     if (path.isEmpty() || !QFileInfo(file).isFile()) {
         ZtMessageDlg(mtWarning, {mbOK}, ZtLocalizeControl(QStringLiteral("001C")));

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTableView;
 class TSSHeaderLabel;
 class TZtCachedRows;
@@ -63,9 +64,12 @@ public:
 
 private:
     void open(int accessMode);
+    // The cached row of the grid's current row; -1 for none.
+    int currentRow() const;
 
     Texts m_texts;
     TZtCachedRows *m_rows = nullptr;
+    QSortFilterProxyModel *m_order = nullptr;
     QString m_pathField;
     int m_accessMode = 0;
     Opener m_opener;

@@ -10,9 +10,11 @@ TZtNumberEdit::TZtNumberEdit(int decimals, double minimum, double maximum, QWidg
     setAlignment(Qt::AlignRight);
     setMaximumWidth(110);
     const QString sign = minimum < 0 ? QStringLiteral("-?") : QString();
+    // A whole-number box takes a decimal separator too, so that "12.5" is not read as 125: the
+    // window refuses the fraction when the box is checked.
     const QString pattern =
         decimals == 0
-            ? sign + QStringLiteral("\\d{0,%1}")
+            ? sign + QStringLiteral("\\d{0,%1}([.,]\\d{0,6})?")
                          .arg(QString::number(std::max(std::abs(minimum), std::abs(maximum)), 'f', 0).size())
             : sign + QStringLiteral("\\d{0,12}([.,]\\d{0,%1})?").arg(decimals);
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
@@ -21,9 +23,17 @@ TZtNumberEdit::TZtNumberEdit(int decimals, double minimum, double maximum, QWidg
         if (text().trimmed().isEmpty())
             return;
         const double v = value();
+        if (hasFraction())
+            return;
         if (v < minimum || v > maximum)
             setText(QString::number(std::clamp(v, minimum, maximum), 'f', m_decimals == 0 ? 0 : -1));
     });
+}
+
+bool TZtNumberEdit::hasFraction() const
+{
+    const double v = value();
+    return m_decimals == 0 && v != std::trunc(v);
 }
 
 double TZtNumberEdit::value() const
