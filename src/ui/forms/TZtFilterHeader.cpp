@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QScrollBar>
 
 TZtFilterHeader::TZtFilterHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -108,16 +111,107 @@ void TZtFilterHeader::placeEditors()
             e->hide();
             continue;
         }
-        e->setGeometry(sectionViewportPosition(i), top, sectionSize(i), editorHeight);
+        e->setGeometry(sectionLeft(i), top, sectionSize(i), editorHeight);
         e->show();
+        if (m_fixed.contains(i))
+            e->raise();
     }
+}
+
+void TZtFilterHeader::setDropDownsEnabled(bool on)
+{
+    m_dropDowns = on;
+    viewport()->update();
+}
+
+void TZtFilterHeader::setFixedSections(const QList<int> &logical)
+{
+    m_fixed = logical;
+    // The fixed sections come first.
+    for (int i = 0; i < m_fixed.size(); ++i)
+        if (m_fixed[i] >= 0 && m_fixed[i] < count() && visualIndex(m_fixed[i]) != i)
+            moveSection(visualIndex(m_fixed[i]), i);
+    viewport()->update();
+    placeEditors();
+}
+
+int TZtFilterHeader::fixedWidth() const
+{
+    int width = 0;
+    for (int c : m_fixed)
+        if (c >= 0 && c < count() && !isSectionHidden(c))
+            width += sectionSize(c);
+    return width;
+}
+
+int TZtFilterHeader::sectionLeft(int logicalIndex) const
+{
+    return m_fixed.contains(logicalIndex) ? sectionPosition(logicalIndex) : sectionViewportPosition(logicalIndex);
+}
+
+QPoint TZtFilterHeader::unscrolled(const QPoint &p) const
+{
+    return offset() > 0 && p.x() < fixedWidth() ? QPoint(p.x() - offset(), p.y()) : p;
+}
+
+void TZtFilterHeader::paintEvent(QPaintEvent *event)
+{
+    QHeaderView::paintEvent(event);
+    if (offset() <= 0 || m_fixed.isEmpty())
+        return;
+    // The fixed sections over the sections scrolled under them.
+    QPainter p(viewport());
+    for (int c : std::as_const(m_fixed))
+        if (c >= 0 && c < count() && !isSectionHidden(c))
+            paintSection(&p, QRect(sectionPosition(c), 0, sectionSize(c), viewport()->height()), c);
+}
+
+QRect TZtFilterHeader::dropDownRect(int logicalIndex) const
+{
+    const int captionHeight = QHeaderView::sizeHint().height();
+    const int side = qMin(16, captionHeight - 4);
+    const int right = sectionLeft(logicalIndex) + sectionSize(logicalIndex);
+    return QRect(right - side - 2, (captionHeight - side) / 2, side, side);
+}
+
+void TZtFilterHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (!m_dropDowns || sectionSize(logicalIndex) < 40)
+        return;
+    QStyleOption opt;
+    opt.initFrom(this);
+    const QRect r = dropDownRect(logicalIndex);
+    opt.rect = QRect(rect.right() - r.width() - 1, r.top(), r.width(), r.height());
+    painter->save();
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &opt, painter, this);
+    painter->restore();
 }
 
 void TZtFilterHeader::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedSection = logicalIndexAt(event->position().toPoint());
-    m_pressPos = event->position().toPoint();
-    QHeaderView::mousePressEvent(event);
+    // The drop-down button lists the column's values instead of sorting.
+    const QPoint at = event->position().toPoint();
+    const QPoint real = unscrolled(at);
+    const int section = logicalIndexAt(real);
+    if (m_dropDowns && event->button() == Qt::LeftButton && section >= 0 && sectionSize(section) >= 40 &&
+        dropDownRect(section).contains(at)) {
+        emit dropDownRequested(section, mapToGlobal(QPoint(sectionLeft(section), height())));
+        event->accept();
+        return;
+    }
+    m_pressedSection = section;
+    m_pressPos = at;
+    QMouseEvent moved(event->type(), QPointF(real), event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    QHeaderView::mousePressEvent(&moved);
+}
+
+void TZtFilterHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    QMouseEvent moved(event->type(), QPointF(unscrolled(event->position().toPoint())), event->globalPosition(),
+                      event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QHeaderView::mouseReleaseEvent(&moved);
 }
 
 void TZtFilterHeader::mouseMoveEvent(QMouseEvent *event)
