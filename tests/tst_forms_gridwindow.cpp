@@ -352,7 +352,7 @@ private slots:
         QTest::mouseClick(g->grid()->viewport(), Qt::LeftButton, {}, QPoint(5, row.center().y()));
         QCOMPARE(g->grid()->currentIndex().column(), 0);
         QCOMPARE(g->grid()->currentIndex().row(), 1);
-        saveScreenshot(g->frameWindow(), QStringLiteral("grid_fixed_band.png"));
+        saveScreenshot(g->frameWindow(), QStringLiteral("grid-fixed-band.png"));
         g->frameWindow()->close();
     }
 
@@ -382,7 +382,8 @@ private slots:
                     menu->setActiveAction(a);
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, h->dropDownRect(name).center());
+        QVERIFY(h->dropDownButton(name)->isVisible());
+        QTest::mouseClick(h->dropDownButton(name), Qt::LeftButton);
         QCOMPARE(g->EdtRecords->text(), QStringLiteral("1"));
         const QString name0 = g->model()->headerData(name, Qt::Horizontal).toString();
         QCOMPARE(focusedCode(g), QStringLiteral("FR"));

@@ -6,8 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
+#include <QToolButton>
 #include <QScrollBar>
 
 TZtFilterHeader::TZtFilterHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -18,6 +17,7 @@ TZtFilterHeader::TZtFilterHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, 
     setHighlightSections(true);
     connect(this, &QHeaderView::sectionResized, this, [this] { placeEditors(); });
     connect(this, &QHeaderView::sectionMoved, this, [this] { placeEditors(); });
+    connect(this, &QHeaderView::sortIndicatorChanged, this, [this] { placeEditors(); });
     connect(this, &QHeaderView::sectionCountChanged, this, [this] { resetEditors(); });
 }
 
@@ -31,7 +31,19 @@ void TZtFilterHeader::resetEditors()
     }();
     qDeleteAll(m_editors);
     m_editors.clear();
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
     for (int i = 0; i < count(); ++i) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("BtnFilterDropDown%1").arg(i));
+        b->setArrowType(Qt::DownArrow);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            emit dropDownRequested(i, mapToGlobal(QPoint(sectionLeft(i), QHeaderView::sizeHint().height())));
+        });
+        m_buttons << b;
         auto *e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("EdtFilter%1").arg(i));
         e->setClearButtonEnabled(true);
@@ -101,13 +113,19 @@ void TZtFilterHeader::updateGeometries()
 
 void TZtFilterHeader::placeEditors()
 {
-    if (m_editors.isEmpty())
-        return;
-    const int editorHeight = m_editors.first()->sizeHint().height();
+    const int editorHeight = m_editors.isEmpty() ? 0 : m_editors.first()->sizeHint().height();
     const int top = QHeaderView::sizeHint().height() + 1;
     for (int i = 0; i < m_editors.size(); ++i) {
         QLineEdit *e = m_editors[i];
-        if (!m_filterVisible || isSectionHidden(i)) {
+        QToolButton *b = m_buttons.value(i);
+        const bool shown = !isSectionHidden(i);
+        if (b) {
+            b->setVisible(m_dropDowns && shown && sectionSize(i) >= 40);
+            b->setGeometry(dropDownRect(i));
+            if (m_fixed.contains(i))
+                b->raise();
+        }
+        if (!m_filterVisible || !shown) {
             e->hide();
             continue;
         }
@@ -118,10 +136,15 @@ void TZtFilterHeader::placeEditors()
     }
 }
 
+QToolButton *TZtFilterHeader::dropDownButton(int logicalIndex) const
+{
+    return m_buttons.value(logicalIndex);
+}
+
 void TZtFilterHeader::setDropDownsEnabled(bool on)
 {
     m_dropDowns = on;
-    viewport()->update();
+    placeEditors();
 }
 
 void TZtFilterHeader::setFixedSections(const QList<int> &logical)
@@ -170,37 +193,17 @@ QRect TZtFilterHeader::dropDownRect(int logicalIndex) const
 {
     const int captionHeight = QHeaderView::sizeHint().height();
     const int side = qMin(16, captionHeight - 4);
-    const int right = sectionLeft(logicalIndex) + sectionSize(logicalIndex);
+    int right = sectionLeft(logicalIndex) + sectionSize(logicalIndex);
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        right -= side + 2; // left of the sort arrow
     return QRect(right - side - 2, (captionHeight - side) / 2, side, side);
-}
-
-void TZtFilterHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
-{
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!m_dropDowns || sectionSize(logicalIndex) < 40)
-        return;
-    QStyleOption opt;
-    opt.initFrom(this);
-    const QRect r = dropDownRect(logicalIndex);
-    opt.rect = QRect(rect.right() - r.width() - 1, r.top(), r.width(), r.height());
-    painter->save();
-    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &opt, painter, this);
-    painter->restore();
 }
 
 void TZtFilterHeader::mousePressEvent(QMouseEvent *event)
 {
-    // The drop-down button lists the column's values instead of sorting.
     const QPoint at = event->position().toPoint();
     const QPoint real = unscrolled(at);
-    const int section = logicalIndexAt(real);
-    if (m_dropDowns && event->button() == Qt::LeftButton && section >= 0 && sectionSize(section) >= 40 &&
-        dropDownRect(section).contains(at)) {
-        emit dropDownRequested(section, mapToGlobal(QPoint(sectionLeft(section), height())));
-        event->accept();
-        return;
-    }
-    m_pressedSection = section;
+    m_pressedSection = logicalIndexAt(real);
     m_pressPos = at;
     QMouseEvent moved(event->type(), QPointF(real), event->globalPosition(), event->button(), event->buttons(),
                       event->modifiers(), event->pointingDevice());

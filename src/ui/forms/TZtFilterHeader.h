@@ -4,6 +4,7 @@
 #include <QList>
 
 class QLineEdit;
+class QToolButton;
 
 // The grid's column headers with an optional row of filter editors under them, and column
 // drags out of the header (to the group-by box).
@@ -24,8 +25,9 @@ public:
     // A drop-down button at the right of each caption, listing the column's values.
     void setDropDownsEnabled(bool on);
     bool dropDownsEnabled() const { return m_dropDowns; }
-    // The button's rectangle of a section, in the header's viewport.
+    // The button's rectangle of a section, in the header.
     QRect dropDownRect(int logicalIndex) const;
+    QToolButton *dropDownButton(int logicalIndex) const;
     // Sections that stay at the left while the header scrolls sideways.
     void setFixedSections(const QList<int> &logical);
     int fixedWidth() const;
@@ -44,7 +46,6 @@ protected:
     void updateGeometries() override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -56,8 +57,9 @@ private:
     QList<int> m_fixed;
 
     QList<QLineEdit *> m_editors;
+    QList<QToolButton *> m_buttons;
     bool m_filterVisible = false;
-    bool m_dropDowns = true;
+    bool m_dropDowns = false;
     int m_pressedSection = -1;
     QPoint m_pressPos;
 };

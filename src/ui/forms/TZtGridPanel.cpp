@@ -67,6 +67,7 @@ TZtGridPanel::TZtGridPanel(const QString &objectName, const QString &viewName, Q
     m_view = new TZtGridView(this);
     m_view->setObjectName(viewName);
     m_view->setModel(m_model);
+    m_view->filterHeader()->setDropDownsEnabled(true);
     m_title->setBuddy(m_view);
 
     m_navigator = new QFrame(this);

@@ -31,12 +31,12 @@ TZtGridView::TZtGridView(QWidget *parent) : QTreeView(parent), m_header(new TZtF
     m_header->setSortIndicator(-1, Qt::AscendingOrder);
     setAllColumnsShowFocus(true);
     setExpandsOnDoubleClick(true);
-    // The header scrolls its pixels: the fixed sections and the editors are placed again.
+    // The header scrolls its pixels: the editors and buttons follow, the fixed sections are
+    // painted again.
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_fixed.isEmpty())
-            return;
-        m_header->viewport()->update();
         m_header->placeEditors();
+        if (!m_fixed.isEmpty())
+            m_header->viewport()->update();
     });
 }
 
