@@ -8,8 +8,8 @@
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/browser/TFrmLakeMasterBrowserForm.h"
-#include "ui/browser/TZtBrowserGrid.h"
 #include "ui/forms/TFrmAABase.h"
+#include "ui/forms/TZtGridPanel.h"
 #include "ui/forms/TZtGridView.h"
 
 #include <QDir>

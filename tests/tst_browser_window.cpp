@@ -15,8 +15,9 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/browser/TFrmLakeMasterBrowserForm.h"
-#include "ui/browser/TZtBrowserGrid.h"
 #include "ui/browser/TZtLakeDataPanels.h"
+#include "ui/forms/TZtFilterHeader.h"
+#include "ui/forms/TZtGridPanel.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/forms/TZtPictureBox.h"
 #include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
@@ -238,7 +239,7 @@ private slots:
         start();
         auto *b = browser();
         b->tpMain->setCurrentWidget(b->tpSurvey);
-        TZtBrowserGrid *g = b->GrdSurvey;
+        TZtGridPanel *g = b->GrdSurvey;
         QCOMPARE(g->rowCount(), 3);
         QVERIFY(g->currentIsData());
         QCOMPARE(g->value(QStringLiteral("SurveyID")).toInt(), 2); // form 1 first
@@ -509,6 +510,43 @@ private slots:
         QCoreApplication::processEvents();
         saveScreenshot(b->frameWindow(), QStringLiteral("browser_calculate") + suffix);
         QCOMPARE(b->lastStoredSurvey(), 1);
+    }
+
+    // The lake grid's coordinate texts sort by the bound's value (South below North), and its
+    // derived columns (lookup descriptions, coordinate texts) filter from their drop-downs.
+    void lakeGridSortsAndFilters()
+    {
+        start();
+        exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName, LatitudeNorthDeg, LatitudeNorthSuf) VALUES (4, "
+                            "'Sud', 10, '2')"));
+        auto *b = browser();
+        b->GrdMain->reload();
+        TZtGridModel *m = b->GrdMain->model();
+        const int latitude = m->columnOf(QStringLiteral("CALCLatitudeN"));
+        auto names = [m] {
+            QStringList out;
+            for (int r = 0; r < m->rowCount(); ++r)
+                out << m->valueOf(m->index(r, 0), m->columnOf(QStringLiteral("LakeName"))).toString();
+            return out;
+        };
+        // Empty, 10° S, 1° N, 45° 40' N; as text "10° ..." would come after "1° ...".
+        b->GrdMain->view()->header()->setSortIndicator(latitude, Qt::AscendingOrder);
+        QCOMPARE(names(), (QStringList{"Empty", "Sud", "Iseo", "Garda"}));
+        b->GrdMain->view()->header()->setSortIndicator(latitude, Qt::DescendingOrder);
+        QCOMPARE(names(), (QStringList{"Garda", "Iseo", "Sud", "Empty"}));
+
+        const QStringList coordinates = b->GrdMain->dropDownEntries(latitude);
+        const int garda = int(coordinates.indexOf(QStringLiteral("45° 40' 0.00\" North")));
+        QVERIFY2(garda > 1, qPrintable(coordinates.join(QLatin1Char('|'))));
+        b->GrdMain->chooseDropDownEntry(latitude, garda);
+        QCOMPARE(names(), QStringList{"Garda"});
+        b->GrdMain->clearFilter();
+        const int origin = m->columnOf(QStringLiteral("LKUPOriginENG"));
+        const QStringList origins = b->GrdMain->dropDownEntries(origin);
+        QCOMPARE(origins.mid(2, 2), (QStringList{"(Blanks)", "(Non Blanks)"}));
+        b->GrdMain->chooseDropDownEntry(origin, int(origins.indexOf(QStringLiteral("Glacial"))));
+        QCOMPARE(names(), QStringList{"Garda"});
+        QCOMPARE(b->GrdMain->view()->filterHeader()->filterText(origin), QStringLiteral("=Glacial"));
     }
 
     // File > Backup closes every window and opens the browser again.

@@ -4,12 +4,15 @@
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtSession.h"
+#include "core/forms/ZtGridFormats.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/forms/TFrmAGridBase.h"
 #include "ui/forms/TFrmSystemGridEditDialogs.h"
 #include "ui/forms/TZtFilterHeader.h"
+#include "ui/forms/TZtGridPanel.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/refdata/TFrmLakeCountryEditForm.h"
 #include "ui/refdata/TFrmLakeCountryGridForm.h"
@@ -20,10 +23,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -73,6 +78,26 @@ class TstGridWindow : public QObject
         m_folder->exec(
             QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES ('IT', 'Italia'), "
                            "('CH', 'Svizzera'), ('FR', 'France'), ('AT', 'Austria'), ('SI', 'Slovenia')"));
+    }
+
+    // The countries in a banded grid window (code, name, id) under the bands given.
+    TFrmAGridBaseBand *bandedCountries(const QList<TZtGridBand> &bands)
+    {
+        addCountries();
+        startProgram();
+        auto *g = new TFrmAGridBaseBand(m_main.get(), faList, {}, 0, 0, 0);
+        g->FormUnit = fuSetupDataIndicatorGridForm;
+        g->setEntityTitles(QStringLiteral("0210"), QStringLiteral("0211"));
+        g->setGridSource(QStringLiteral("LakeCountry"), QStringLiteral("RecordID"),
+                         {{QStringLiteral("Code"), QStringLiteral("Code")},
+                          {QStringLiteral("Description"), QStringLiteral("Name")},
+                          {QStringLiteral("RecordID"), QStringLiteral("Id"), false}},
+                         0);
+        g->setBands(bands);
+        m_main->addMdiChild(g);
+        g->LoadGridForm(QStringLiteral("Bands"));
+        g->frameWindow()->show();
+        return g;
     }
 
     // Types a name into the layout or filter dialog and saves it.
@@ -267,22 +292,9 @@ private slots:
     // Bands follow their columns' place and width.
     void bands()
     {
-        addCountries();
-        startProgram();
-        auto *g = new TFrmAGridBaseBand(m_main.get(), faList, {}, 0, 0, 0);
-        g->FormUnit = fuSetupDataIndicatorGridForm;
-        g->setEntityTitles(QStringLiteral("0210"), QStringLiteral("0211"));
-        g->setGridSource(QStringLiteral("LakeCountry"), QStringLiteral("RecordID"),
-                         {{QStringLiteral("Code"), QStringLiteral("Code")},
-                          {QStringLiteral("Description"), QStringLiteral("Name")},
-                          {QStringLiteral("RecordID"), QStringLiteral("Id"), false}},
-                         0);
-        g->setBands(
+        TFrmAGridBaseBand *g = bandedCountries(
             {{QStringLiteral("000U"), {QStringLiteral("Code")}, {}},
              {QStringLiteral("000V"), {QStringLiteral("Description"), QStringLiteral("RecordID")}, {}}});
-        m_main->addMdiChild(g);
-        g->LoadGridForm(QStringLiteral("Bands"));
-        g->frameWindow()->show();
         QCoreApplication::processEvents();
         TZtBandHeader *bands = g->bandHeader();
         QCOMPARE(bands->bands()[0].caption, QStringLiteral("English"));
@@ -296,7 +308,176 @@ private slots:
         QCOMPARE(bands->bandRect(1).left(), english.left() + 150);
         g->grid()->setColumnHidden(0, true);
         QVERIFY(bands->bandRect(0).isEmpty());
+        g->grid()->setColumnHidden(0, false);
+
+        // A column dragged into another band goes back next to the columns of its own.
+        h->moveSection(h->visualIndex(2), 0); // Id before Code
+        QCOMPARE(h->visualIndex(0), 0);
+        QCOMPARE(h->visualIndex(2), 1);
+        QCOMPARE(h->visualIndex(1), 2);
+        QVERIFY(bands->bandRect(0).right() < bands->bandRect(1).left());
+        h->moveSection(h->visualIndex(2), h->visualIndex(1)); // inside its band: taken as it is
+        QCOMPARE(h->visualIndex(2), 2);
         g->frameWindow()->close();
+    }
+
+    // A fixed band stays at the left while the grid scrolls sideways: its caption, its header
+    // (a click there sorts its column) and its cells (a click there focuses its column).
+    void fixedBand()
+    {
+        TZtGridBand fixed(QStringLiteral("000U"), {QStringLiteral("Code")});
+        fixed.fixed = true;
+        TFrmAGridBaseBand *g =
+            bandedCountries({{QStringLiteral("000V"), {QStringLiteral("Description"), QStringLiteral("RecordID")}}, fixed});
+        QCoreApplication::processEvents();
+        QHeaderView *h = g->grid()->header();
+        QCOMPARE(h->visualIndex(0), 0); // the fixed band's column comes first
+        for (int c = 0; c < 3; ++c)
+            h->resizeSection(c, 600);
+        QCoreApplication::processEvents();
+        TZtBandHeader *bands = g->bandHeader();
+        const QRect before = bands->bandRect(1);
+        QScrollBar *bar = g->grid()->horizontalScrollBar();
+        QVERIFY(bar->maximum() >= 700);
+        bar->setValue(700); // the fixed column (600 wide) has scrolled out from under
+        QCoreApplication::processEvents();
+        QCOMPARE(bands->bandRect(1), before);
+        QCOMPARE(bands->bandRect(0).left(), before.left() + 600 - 700);
+
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(5, h->height() / 4));
+        QCOMPARE(h->sortIndicatorSection(), 0);
+        bar->setValue(700);
+        QCOMPARE(bar->value(), 700);
+        const QRect row = g->grid()->visualRect(g->model()->index(1, 1));
+        QTest::mouseClick(g->grid()->viewport(), Qt::LeftButton, {}, QPoint(5, row.center().y()));
+        QCOMPARE(g->grid()->currentIndex().column(), 0);
+        QCOMPARE(g->grid()->currentIndex().row(), 1);
+        saveScreenshot(g->frameWindow(), QStringLiteral("grid-fixed-band.png"));
+        g->frameWindow()->close();
+    }
+
+    // A column's drop-down lists the values left under the other columns' filter, blanks and
+    // custom first, bounded; a choice filters the grid and shows as an expression with a clear
+    // button.
+    void filterDropDown()
+    {
+        addCountries();
+        m_folder->exec(QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES ('XX', '')"));
+        startProgram();
+        TFrmLakeCountryGridForm *g = openList();
+        TZtGridPanel *p = g->PnlGrd;
+        const int name = 1;
+        QCOMPARE(p->dropDownEntries(name),
+                 (QStringList{"(All)", "(Custom...)", "(Blanks)", "(Non Blanks)", "Austria", "France", "Italia",
+                              "Slovenia", "Svizzera"}));
+
+        // Through the header's button, as a user picks it.
+        TZtFilterHeader *h = g->grid()->filterHeader();
+        QTimer::singleShot(0, this, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            saveScreenshot(menu, QStringLiteral("grid-filter-dropdown.png"));
+            for (QAction *a : menu->actions())
+                if (a->text() == QLatin1String("France"))
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QVERIFY(h->dropDownButton(name)->isVisible());
+        QTest::mouseClick(h->dropDownButton(name), Qt::LeftButton);
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("1"));
+        const QString name0 = g->model()->headerData(name, Qt::Horizontal).toString();
+        QCOMPARE(focusedCode(g), QStringLiteral("FR"));
+        QVERIFY(g->SpdFilterDisplay->isChecked());
+        QCOMPARE(h->filterText(name), QStringLiteral("=France"));
+        QVERIFY(p->filterBar()->isVisible());
+        QCOMPARE(p->filterBarText()->text(), name0 + QStringLiteral(" = France"));
+        QVERIFY(g->SpdFilterClear->isEnabled());
+        saveScreenshot(m_main.get(), QStringLiteral("grid-filter-dropdown-chosen.png"));
+        p->findChild<QToolButton *>(QStringLiteral("BtnFilterBarClear"))->click();
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("6"));
+        QVERIFY(!p->filterBar()->isVisible());
+
+        // Only what the other columns' filter leaves; blanks as a choice.
+        QTest::keyClicks(h->editor(0), QStringLiteral("I")); // IT, SI
+        QCOMPARE(p->dropDownEntries(name).mid(2), (QStringList{"Italia", "Slovenia"}));
+        p->chooseDropDownEntry(name, 3);
+        QCOMPARE(focusedCode(g), QStringLiteral("SI"));
+        QCOMPARE(p->filterBarText()->text(),
+                 g->model()->headerData(0, Qt::Horizontal).toString() + QStringLiteral(" = *I*  \u2227  ") + name0 +
+                     QStringLiteral(" = Slovenia"));
+        h->clearFilters();
+        p->applyFilterRow();
+        const QStringList all = p->dropDownEntries(name);
+        p->chooseDropDownEntry(name, int(all.indexOf(QStringLiteral("(Blanks)"))));
+        QCOMPARE(g->EdtRecords->text(), QStringLiteral("1"));
+        QCOMPARE(focusedCode(g), QStringLiteral("XX"));
+
+        // Bounded, and in the user's language.
+        p->clearFilter();
+        m_folder->exec(QStringLiteral("DELETE FROM LakeCountry"));
+        m_folder->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1199) "
+            "INSERT INTO LakeCountry (Code, Description) SELECT substr('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+            "i / 36 + 1, 1) || substr('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', i % 36 + 1, 1), "
+            "printf('Country %04d', i) FROM n"));
+        ZtCurrentUser().Language = QStringLiteral("2");
+        const QStringList names = p->dropDownEntries(name);
+        ZtCurrentUser().Language = QStringLiteral("1");
+        QCOMPARE(names.size(), 2 + 1000 + 1);
+        QCOMPARE(names.mid(0, 3), (QStringList{"(Tutti)", "(Personalizza...)", "Country 0000"}));
+        QCOMPARE(names[1001], QStringLiteral("Country 0999"));
+        QCOMPARE(names.last(), QStringLiteral("\u2026"));
+    }
+
+    // Display formats of the grid editor repository in both languages.
+    void displayFormats_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("italian");
+        using I = TZtGridItem;
+        QTest::newRow("4 decimals") << int(I::Number999K4) << QVariant(12345.67891) << "12,345.6789" << "12.345,6789";
+        QTest::newRow("2 decimals, half up") << int(I::Number9K2) << QVariant(0.125) << "0.13" << "0,13";
+        QTest::newRow("1 decimal") << int(I::Number9K1) << QVariant(1234.25) << "1,234.3" << "1.234,3";
+        QTest::newRow("whole, thousands") << int(I::Number999M) << QVariant(1234567) << "1,234,567" << "1.234.567";
+        QTest::newRow("shown without decimals") << int(I::Number999I) << QVariant(1234.5) << "1235" << "1235";
+        QTest::newRow("number from text") << int(I::Number9K2) << QVariant(QStringLiteral("3.5")) << "3.50" << "3,50";
+        QTest::newRow("no number") << int(I::Number9K2) << QVariant() << "" << "";
+        QTest::newRow("check Y") << int(I::CheckBox) << QVariant(QStringLiteral("Y")) << "\u2611" << "\u2611";
+        QTest::newRow("check N") << int(I::CheckBox) << QVariant(QStringLiteral("N")) << "\u2610" << "\u2610";
+        QTest::newRow("boolean true") << int(I::CheckBoxBoolean) << QVariant(true) << "\u2611" << "\u2611";
+        QTest::newRow("boolean false") << int(I::CheckBoxBoolean) << QVariant(false) << "\u2610" << "\u2610";
+        QTest::newRow("date") << int(I::Date) << QVariant(QStringLiteral("2021-03-15 00:00:00")) << "15/03/2021"
+                              << "15/03/2021";
+    }
+
+    void displayFormats()
+    {
+        QFETCH(int, item);
+        QFETCH(QVariant, value);
+        QFETCH(QString, english);
+        QFETCH(QString, italian);
+        const TZtDateOrder order = ZtSystem().DateOrder;
+        ZtSystem().DateOrder = doDMY;
+        ZtCurrentUser().Language = QStringLiteral("1");
+        const QString en = ZtGridItemText(TZtGridItem(item), value);
+        ZtCurrentUser().Language = QStringLiteral("2");
+        const QString it = ZtGridItemText(TZtGridItem(item), value);
+        ZtCurrentUser().Language = QStringLiteral("1");
+        ZtSystem().DateOrder = order;
+        QCOMPARE(en, english);
+        QCOMPARE(it, italian);
+    }
+
+    // The session's date order decides how a date reads.
+    void dateOrder()
+    {
+        const TZtDateOrder order = ZtSystem().DateOrder;
+        ZtSystem().DateOrder = doMDY;
+        const QString text = ZtGridItemText(TZtGridItem::Date, QStringLiteral("2021-03-15 00:00:00"));
+        ZtSystem().DateOrder = order;
+        QCOMPARE(text, QStringLiteral("03/15/2021"));
     }
 
     // A header click sorts in the database and shows the arrow; the focused record keeps the focus

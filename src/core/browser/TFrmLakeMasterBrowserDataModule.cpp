@@ -57,13 +57,15 @@ QString lakeViewSql()
                         QStringLiteral(" AS ") + QLatin1String(d.field);
         }
     }
-    // The four bounds packed as "deg|min|sec|quadrant"; the grid writes them out.
+    // The four bounds as text (filtered and sorted like stored text) and as their signed value in
+    // degrees (South and West below zero; none when the bound is missing), which the grid sorts by.
     for (const auto &[field, bound] : kBounds) {
         const QString b = QLatin1String(bound);
-        cols << QStringLiteral(
-                    "COALESCE(CAST(L.%1Deg AS VARCHAR(12)), '0') || '|' || "
-                    "COALESCE(CAST(L.%1Min AS VARCHAR(12)), '0') || '|' || "
-                    "COALESCE(CAST(L.%1Sec AS VARCHAR(32)), '0') || '|' || COALESCE(L.%1Suf, '') AS %2")
+        cols << QStringLiteral("ZtCoordText(L.%1Deg, L.%1Min, L.%1Sec, L.%1Suf, 0) AS %2").arg(b, QLatin1String(field));
+        cols << QStringLiteral("CASE WHEN COALESCE(L.%1Deg, 0) = 0 AND COALESCE(L.%1Min, 0) = 0 AND "
+                               "COALESCE(L.%1Sec, 0) = 0 AND COALESCE(L.%1Suf, '') = '' THEN NULL ELSE "
+                               "(COALESCE(L.%1Deg, 0) + COALESCE(L.%1Min, 0) / 60.0 + COALESCE(L.%1Sec, 0) / "
+                               "3600.0) * (CASE WHEN L.%1Suf IN ('2', '4') THEN -1 ELSE 1 END) END AS %2Value")
                     .arg(b, QLatin1String(field));
     }
     return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT %2 FROM Lake AS L")

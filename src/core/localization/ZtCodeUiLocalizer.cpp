@@ -787,5 +787,13 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
      "Esportazione annullata: nessun file è stato scritto."},
     {"Q20Z", "A File Name Must Be Given.", "Occorre indicare il nome del file."},
     // -- end of Q20x --
+    // -- Q14U grid panel: column filter drop-downs --
+    {"Q14U", "(All)", "(Tutti)"},
+    {"Q14V", "(Custom...)", "(Personalizza...)"},
+    {"Q14W", "(Blanks)", "(Vuoti)"},
+    {"Q14X", "(Non Blanks)", "(Non vuoti)"},
+    {"Q14Y", "Custom Filter", "Filtro personalizzato"},
+    {"Q14Z", "Clear Filter >> Show All Rows Again", "Cancella filtro >> Mostra di nuovo tutte le righe"},
+    // -- end of Q14U --
 };
 extern const std::size_t kZtCodeUiLocalizerCount = sizeof(kZtCodeUiLocalizer) / sizeof(kZtCodeUiLocalizer[0]);

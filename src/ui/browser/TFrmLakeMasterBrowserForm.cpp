@@ -16,10 +16,10 @@
 #include "core/localization/ZtLocalize.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/browser/TFrmLakeMapForm.h"
-#include "ui/browser/TZtBrowserGrid.h"
 #include "ui/browser/TZtLakeDataPanels.h"
 #include "ui/browser/ZtLakeReports.h"
 #include "ui/forms/TSSComponents.h"
+#include "ui/forms/TZtGridPanel.h"
 #include "ui/forms/TZtGridView.h"
 #include "ui/forms/TZtPictureBox.h"
 #include "ui/forms/ZtInterfaceStyle.h"
@@ -69,7 +69,7 @@ struct ColumnDef
     const char *indicator;
     bool numeric;
     bool hidden;
-    int decimals; // -1: as read; -2: a date; -3: a packed bound
+    int decimals; // -1: as read; -2: a date
     bool thousands;
 };
 
@@ -82,10 +82,10 @@ const ColumnDef kLakeColumns[] = {
     {"LKUPOrigin", "010201", false, false, -1, false},
     {"LKUPTipology", "010202", false, false, -1, false},
     {"LKUPLocation", "010203", false, false, -1, false},
-    {"CALCLatitudeS", "010204", false, false, -3, false},
-    {"CALCLongitudeW", "010209", false, false, -3, false},
-    {"CALCLatitudeN", "010214", false, false, -3, false},
-    {"CALCLongitudeE", "010219", false, false, -3, false},
+    {"CALCLatitudeS", "010204", false, false, -1, false},
+    {"CALCLongitudeW", "010209", false, false, -1, false},
+    {"CALCLatitudeN", "010214", false, false, -1, false},
+    {"CALCLongitudeE", "010219", false, false, -1, false},
     {"Altitude", "010224", true, false, 0, true},
     {"CatchmentAltitude", "010225", true, false, 4, true},
     {"CatchmentArea", "010301", true, false, 4, true},
@@ -116,6 +116,10 @@ const ColumnDef kLakeColumns[] = {
     {"Substrate", "010404", false, true, -1, false},
     {"TermedCirculation", "010501", false, true, -1, false},
     {"TrophicClass", "010503", false, true, -1, false},
+    {"CALCLatitudeSValue", "", true, true, -1, false},
+    {"CALCLongitudeWValue", "", true, true, -1, false},
+    {"CALCLatitudeNValue", "", true, true, -1, false},
+    {"CALCLongitudeEValue", "", true, true, -1, false},
 };
 
 const ColumnDef kSurveyColumns[] = {
@@ -183,13 +187,6 @@ template <std::size_t N> QList<TZtGridColumn> gridColumns(const ColumnDef (&defs
         const bool thousands = d.thousands;
         if (decimals == -2) {
             c.display = [](const QVariant &v) { return ZtFormatShortDate(v); };
-        } else if (decimals == -3) {
-            c.display = [](const QVariant &v) {
-                const QStringList p = v.toString().split(QLatin1Char('|'));
-                if (p.size() != 4)
-                    return QString();
-                return ZtDmsToStr(p[0].toInt(), p[1].toInt(), p[2].toDouble(), p[3].trimmed());
-            };
         } else if (decimals >= 0) {
             c.display = [decimals, thousands](const QVariant &v) {
                 return ZtFormatNumber(v, decimals, thousands);
@@ -208,7 +205,7 @@ template <std::size_t N> QStringList gridCaptions(const ColumnDef (&defs)[N])
     return captions;
 }
 
-template <std::size_t N> void hideColumns(TZtBrowserGrid *grid, const ColumnDef (&defs)[N])
+template <std::size_t N> void hideColumns(TZtGridPanel *grid, const ColumnDef (&defs)[N])
 {
     QStringList fixed;
     for (const ColumnDef &d : defs) {
@@ -415,10 +412,13 @@ void TFrmLakeMasterBrowserForm::buildLakeList()
     auto *box = new QVBoxLayout(tpLakeList);
     TitleLakeList_Info = title(tpLakeList, "TitleLakeList_Info");
     box->addWidget(TitleLakeList_Info);
-    GrdMain = new TZtBrowserGrid(QStringLiteral("GrdMain"), tpLakeList);
+    GrdMain = new TZtGridPanel(QStringLiteral("GrdMain"), QStringLiteral("GrdMainView"), tpLakeList);
     GrdMain->setSource(QLatin1String(TFrmLakeMasterBrowserDataModule::LakeView), QStringLiteral("LakeID"),
                        gridColumns(kLakeColumns, true));
     GrdMain->setUserFiltering(true);
+    // The coordinate texts sort by the bound's value, not by their text.
+    for (const char *bound : {"CALCLatitudeS", "CALCLongitudeW", "CALCLatitudeN", "CALCLongitudeE"})
+        GrdMain->setSortColumn(QLatin1String(bound), QLatin1String(bound) + QStringLiteral("Value"));
     hideColumns(GrdMain, kLakeColumns);
     GrdMain->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GrdMain->view(), &QWidget::customContextMenuRequested, this,
@@ -430,11 +430,11 @@ void TFrmLakeMasterBrowserForm::buildLakeList()
     row->addWidget(BtnSelectLake);
     box->addLayout(row);
     tpMain->addTab(tpLakeList, QString());
-    connect(GrdMain, &TZtBrowserGrid::focusChanged, this, [this] {
+    connect(GrdMain, &TZtGridPanel::focusChanged, this, [this] {
         if (m_loaded && !m_busy)
             LakeFocusChanged();
     });
-    connect(GrdMain, &TZtBrowserGrid::dataRowDoubleClicked, this, [this] { BtnSelectLake->click(); });
+    connect(GrdMain, &TZtGridPanel::dataRowDoubleClicked, this, [this] { BtnSelectLake->click(); });
     connect(BtnSelectLake, &QPushButton::clicked, this, [this] { tpMain->setCurrentWidget(tpLakeData); });
 }
 
@@ -509,7 +509,8 @@ void TFrmLakeMasterBrowserForm::buildLakeData()
     docs->setObjectName(QStringLiteral("PnlDocs"));
     docs->setFrameShape(QFrame::StyledPanel);
     auto *docsBox = new QVBoxLayout(docs);
-    GrdDocs = new TZtBrowserGrid(QStringLiteral("GrdDocs"), docs);
+    GrdDocs = new TZtGridPanel(QStringLiteral("GrdDocs"), QStringLiteral("GrdDocsView"), docs);
+    GrdDocs->setUserFiltering(false);
     QList<TZtGridColumn> docColumns = {TZtGridColumn(QStringLiteral("FilePath")),
                                        TZtGridColumn(QStringLiteral("FileDescription")),
                                        TZtGridColumn(QStringLiteral("LakeID"), {}, false),
@@ -542,8 +543,8 @@ void TFrmLakeMasterBrowserForm::buildLakeData()
             return;
         openFile(m_photoFile);
     });
-    connect(GrdDocs, &TZtBrowserGrid::dataRowDoubleClicked, this, [this] { BtnDocLaunch->click(); });
-    connect(GrdDocs, &TZtBrowserGrid::focusChanged, this, [this] { updateLakeCommands(); });
+    connect(GrdDocs, &TZtGridPanel::dataRowDoubleClicked, this, [this] { BtnDocLaunch->click(); });
+    connect(GrdDocs, &TZtGridPanel::focusChanged, this, [this] { updateLakeCommands(); });
     connect(BtnDocLaunch, &QPushButton::clicked, this, [this] {
         const QString stored = ZtFieldToStr(GrdDocs->value(QStringLiteral("FilePath")));
         if (!stored.trimmed().isEmpty())
@@ -560,7 +561,9 @@ void TFrmLakeMasterBrowserForm::buildSurvey()
     TitleLakeSurvey_Selected = title(tpSurvey, "TitleLakeSurvey_Selected");
     box->addWidget(TitleLakeSurvey_Info);
     box->addWidget(TitleLakeSurvey_Selected);
-    GrdSurvey = new TZtBrowserGrid(QStringLiteral("GrdSurvey"), tpSurvey);
+    GrdSurvey = new TZtGridPanel(QStringLiteral("GrdSurvey"), QStringLiteral("GrdSurveyView"), tpSurvey);
+    GrdSurvey->setUserFiltering(false);
+    GrdSurvey->setGroupsAlwaysOpen(true);
     GrdSurvey->setSource(QLatin1String(TFrmLakeMasterBrowserDataModule::SurveyView), QStringLiteral("RowKey"),
                          gridColumns(kSurveyColumns, false));
     hideColumns(GrdSurvey, kSurveyColumns);
@@ -593,11 +596,11 @@ void TFrmLakeMasterBrowserForm::buildSurvey()
     box->addLayout(row);
     tpMain->addTab(tpSurvey, QString());
 
-    connect(GrdSurvey, &TZtBrowserGrid::focusChanged, this, [this] {
+    connect(GrdSurvey, &TZtGridPanel::focusChanged, this, [this] {
         if (m_loaded)
             SurveyFocusChanged();
     });
-    connect(GrdSurvey, &TZtBrowserGrid::dataRowDoubleClicked, this, [this] { PopOptSurveyCalc->trigger(); });
+    connect(GrdSurvey, &TZtGridPanel::dataRowDoubleClicked, this, [this] { PopOptSurveyCalc->trigger(); });
     connect(BtnSurveyGroupShoreZone, &QPushButton::clicked, this, [this] { SetSurveyGrouping(true); });
     connect(BtnSurveyGroupSurveyDate, &QPushButton::clicked, this, [this] { SetSurveyGrouping(false); });
     connect(BtnAddShore, &QPushButton::clicked, this, [this] { openShoreEdit(faNew); });
@@ -878,7 +881,7 @@ void TFrmLakeMasterBrowserForm::SetSurveyGrouping(bool byShoreZone)
     GrdSurvey->setColumnHidden(QStringLiteral("ShoreName"), byShoreZone);
     GrdSurvey->setColumnHidden(QStringLiteral("Description"), byShoreZone);
     GrdSurvey->setColumnHidden(QStringLiteral("SurveyDate"), !byShoreZone);
-    GrdSurvey->setGrouping(byShoreZone ? QStringLiteral("ShoreGroupData") : QStringLiteral("SurveyDate"));
+    GrdSurvey->setGroupingColumn(byShoreZone ? QStringLiteral("ShoreGroupData") : QStringLiteral("SurveyDate"));
     // By date the rows follow the shore names, then the form numbers; by shore zone the form numbers.
     QList<QPair<int, Qt::SortOrder>> order;
     if (!byShoreZone)

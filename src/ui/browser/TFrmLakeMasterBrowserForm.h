@@ -16,7 +16,7 @@ class QTabWidget;
 class QToolButton;
 class TFrmCalcIFPResultFrame;
 class TFrmLakeMasterBrowserDataModule;
-class TZtBrowserGrid;
+class TZtGridPanel;
 class TZtLakeDataPanels;
 class TZtPictureBox;
 
@@ -82,7 +82,7 @@ public:
     QLabel *TitleLakeSurvey_Info;
     QLabel *TitleLakeSurvey_Selected;
     QLabel *LblAbout;
-    TZtBrowserGrid *GrdMain;
+    TZtGridPanel *GrdMain;
     QPushButton *BtnSelectLake;
     TZtLakeDataPanels *PnlRight;
     QSplitter *SplLakeData;
@@ -97,9 +97,9 @@ public:
     QPushButton *BtnMapPicSave;
     QPushButton *BtnMapPicLaunch;
     QPushButton *BtnMapLaunch;
-    TZtBrowserGrid *GrdDocs;
+    TZtGridPanel *GrdDocs;
     QPushButton *BtnDocLaunch;
-    TZtBrowserGrid *GrdSurvey;
+    TZtGridPanel *GrdSurvey;
     QPushButton *BtnSurveyGroupShoreZone;
     QPushButton *BtnSurveyGroupSurveyDate;
     QPushButton *BtnAddShore;

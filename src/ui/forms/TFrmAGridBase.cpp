@@ -68,7 +68,7 @@ void syncToggle(QToolButton *button, QAction *item, bool on)
 TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
                              int parentKey, int value)
     : TFrmAABase(owner, accessMode, std::move(callback), recordId, parentKey, value),
-      m_model(new TZtGridModel(this))
+      m_model(nullptr)
 {
     resize(760, 520);
     auto *outer = new QHBoxLayout(this);
@@ -79,56 +79,14 @@ TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback c
     buildFilterBand(this);
     left->addWidget(PnlFilter);
 
-    PnlGrd = new QFrame(this);
-    PnlGrd->setObjectName(QStringLiteral("PnlGrd"));
-    auto *grd = new QVBoxLayout(PnlGrd);
-    grd->setContentsMargins(0, 0, 0, 0);
-    grd->setSpacing(2);
-    LblGridTitle = new TSSHeaderLabel(PnlGrd);
-    LblGridTitle->setObjectName(QStringLiteral("LblGridTitle"));
-    PnlGroupBy = new TZtGroupByBox(PnlGrd);
-    PnlGroupBy->hide();
-    GrdMain = new TZtGridView(PnlGrd);
-    GrdMain->setObjectName(QStringLiteral("GrdMain"));
-    GrdMain->setModel(m_model);
-    LblGridTitle->setBuddy(GrdMain);
-    PnlNavigator = new QFrame(PnlGrd);
-    PnlNavigator->setObjectName(QStringLiteral("PnlNavigator"));
-    auto *nav = new QHBoxLayout(PnlNavigator);
-    nav->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QStyle::StandardPixmap, QString>> moves = {
-        {QStyle::SP_MediaSkipBackward, QStringLiteral("NavFirst")},
-        {QStyle::SP_MediaSeekBackward, QStringLiteral("NavPrior")},
-        {QStyle::SP_MediaSeekForward, QStringLiteral("NavNext")},
-        {QStyle::SP_MediaSkipForward, QStringLiteral("NavLast")}};
-    for (const auto &[icon, name] : moves) {
-        auto *b = new QToolButton(PnlNavigator);
-        b->setObjectName(name);
-        b->setIcon(style()->standardIcon(icon));
-        nav->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, name = name] {
-            QModelIndex current = GrdMain->currentIndex();
-            QModelIndex target;
-            if (name == QLatin1String("NavFirst"))
-                target = GrdMain->model()->index(0, 0);
-            else if (name == QLatin1String("NavLast"))
-                target = GrdMain->model()->index(GrdMain->model()->rowCount() - 1, 0);
-            else if (name == QLatin1String("NavNext"))
-                target = GrdMain->indexBelow(current);
-            else
-                target = GrdMain->indexAbove(current);
-            if (target.isValid()) {
-                GrdMain->setCurrentIndex(target);
-                GrdMain->scrollTo(target);
-            }
-        });
-    }
-    nav->addStretch();
-    PnlNavigator->hide();
-    grd->addWidget(LblGridTitle);
-    grd->addWidget(PnlGroupBy);
-    grd->addWidget(GrdMain, 1);
-    grd->addWidget(PnlNavigator);
+    PnlGrd = new TZtGridPanel(QStringLiteral("PnlGrd"), QStringLiteral("GrdMain"), this);
+    PnlGrd->setActive(false);
+    m_model = PnlGrd->model();
+    GrdMain = PnlGrd->view();
+    LblGridTitle = PnlGrd->titleLabel();
+    LblGridTitle->show();
+    PnlGroupBy = PnlGrd->groupByBox();
+    PnlNavigator = PnlGrd->navigator();
     left->addWidget(PnlGrd, 1);
 
     buildLayoutBand(this);
@@ -137,34 +95,20 @@ TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback c
     outer->addWidget(PnlOptions);
     buildMenu();
 
-    connect(GrdMain->filterHeader(), &TZtFilterHeader::filterEdited, this, [this] { applyFilterRow(); });
-    connect(PnlGroupBy, &TZtGroupByBox::columnDropped, this, [this](int column) {
-        QList<int> g = m_model->grouping();
-        if (!g.contains(column))
-            g << column;
-        setGrouping(g);
+    connect(PnlGrd, &TZtGridPanel::rowsRead, this, [this] { updateRecordCount(); });
+    connect(PnlGrd, &TZtGridPanel::filterChanged, this, [this] {
+        // The saved filter is no longer what is shown, so choosing it again applies it again.
+        const bool blocked = CbxFilters->blockSignals(true);
+        CbxFilters->setCurrentIndex(-1);
+        CbxFilters->blockSignals(blocked);
+        UpdateFormControls();
     });
-    connect(PnlGroupBy, &TZtGroupByBox::columnRemoved, this, [this](int column) {
-        QList<int> g = m_model->grouping();
-        g.removeAll(column);
-        setGrouping(g);
+    connect(PnlGrd, &TZtGridPanel::filterRowWanted, this, [this] {
+        GrdMain->filterHeader()->setFilterRowVisible(true);
+        GrdMain->refreshGeometry();
+        syncToggle(SpdFilterDisplay, ItmOptFilterDisplay, true);
+        emit filterDisplayToggled(true);
     });
-    // Reads that fail while rows are shown, opened or searched go through the error dialog, after
-    // the paint or key handling that met them; Retry reads again.
-    connect(
-        m_model, &TZtGridModel::readFailure, this,
-        [this](const QString &message) {
-            if (ZtDbErrorDlg(readFailureText(), message))
-                refreshModel();
-        },
-        Qt::QueuedConnection);
-    connect(GrdMain->header(), &QHeaderView::sortIndicatorChanged, this,
-            [this](int column, Qt::SortOrder order) {
-                if (!Ready)
-                    return;
-                m_model->setSortOrder({{column, order}});
-                refreshModel();
-            });
 }
 
 TFrmAGridBase::~TFrmAGridBase() = default;
@@ -369,19 +313,16 @@ void TFrmAGridBase::setGridSource(const QString &table, const QString &keyField,
                                   const QList<TZtGridColumn> &columns, int dataTableNo)
 {
     DataTableNo = dataTableNo;
-    TFrmMainDataModule *dm = ZtMainDataModule();
-    m_model->setSource(dm ? dm->ADOConnMain->connectionName() : QString(), table, keyField, columns);
-    GrdMain->filterHeader()->resetEditors();
+    PnlGrd->setSource(table, keyField, columns);
+    PnlGrd->setReadFailureText(readFailureText());
 }
 
 void TFrmAGridBase::setGridSourceQuery(const QString &sql, const QVariantList &binds, const QString &keyField,
                                        const QList<TZtGridColumn> &columns, int dataTableNo)
 {
     DataTableNo = dataTableNo;
-    TFrmMainDataModule *dm = ZtMainDataModule();
-    m_model->setSourceQuery(dm ? dm->ADOConnMain->connectionName() : QString(), sql, binds, keyField,
-                            columns);
-    GrdMain->filterHeader()->resetEditors();
+    PnlGrd->setSourceQuery(sql, binds, keyField, columns);
+    PnlGrd->setReadFailureText(readFailureText());
 }
 
 void TFrmAGridBase::setEntityTitles(const QString &titleCode, const QString &pluralCode)
@@ -420,12 +361,12 @@ void TFrmAGridBase::setDesignedGrouping(const QStringList &keys, bool showGroupB
 
 void TFrmAGridBase::setBands(const QList<TZtGridBand> &bands)
 {
-    if (!m_bandHeader) {
-        m_bandHeader = new TZtBandHeader(GrdMain, PnlGrd);
-        auto *layout = static_cast<QVBoxLayout *>(PnlGrd->layout());
-        layout->insertWidget(layout->indexOf(GrdMain), m_bandHeader);
-    }
-    m_bandHeader->setBands(bands);
+    PnlGrd->setBands(bands);
+}
+
+TZtBandHeader *TFrmAGridBase::bandHeader() const
+{
+    return PnlGrd->bandHeader();
 }
 
 void TFrmAGridBase::ShowExpandButtons()
@@ -477,7 +418,7 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
     SetGroupDisplay(m_designedGroupBox);
     SetAutoWidth(m_designedAutoWidth);
     // A failure shows the database error dialog; Retry reads again, Cancel gives up the window.
-    if (!readModel()) {
+    if (!PnlGrd->read()) {
         Failed = true;
         ResultingMode = faFailed;
     }
@@ -503,25 +444,7 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
     updateRecordCount();
     UpdateFormControls();
     Ready = true;
-}
-
-void TFrmAGridBase::applyFilterRow()
-{
-    if (m_applyingFilter)
-        return;
-    QList<TZtFilterCriterion> criteria;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const QString text = GrdMain->filterHeader()->filterText(c);
-        if (!text.trimmed().isEmpty())
-            criteria << TZtGridModel::criterionFromText(m_model->columns()[c].key, text);
-    }
-    m_model->setFilter(criteria);
-    // The saved filter is no longer what is shown, so choosing it again applies it again.
-    const bool blocked = CbxFilters->blockSignals(true);
-    CbxFilters->setCurrentIndex(-1);
-    CbxFilters->blockSignals(blocked);
-    refreshModel();
-    UpdateFormControls();
+    PnlGrd->setActive(true);
 }
 
 QString TFrmAGridBase::readFailureText() const
@@ -529,63 +452,24 @@ QString TFrmAGridBase::readFailureText() const
     return QStringLiteral("Unable To Open ") + ZtDataTableName(DataTableNo) + QStringLiteral(" Table");
 }
 
-bool TFrmAGridBase::readModel()
-{
-    // Retry in the error dialog reads again; Cancel leaves the grid empty.
-    for (;;) {
-        try {
-            m_model->refresh();
-            return true;
-        } catch (const EZtError &e) {
-            if (!ZtDbErrorDlg(readFailureText(), e.message()))
-                return false;
-        }
-    }
-}
-
 void TFrmAGridBase::refreshModel()
 {
-    // The focused record keeps the focus while it is still shown.
-    const QModelIndex current = GrdMain->currentIndex();
-    const QVariant key = focusedIsDataRow() ? m_model->keyOf(current) : QVariant();
-    const int column = current.isValid() ? current.column() : 0;
-    readModel();
-    updateRecordCount();
-    if (!focusKey(key, false, column))
-        goToFirstDataRow();
+    PnlGrd->refresh();
 }
 
 bool TFrmAGridBase::focusKey(const QVariant &key, bool nearest, int column)
 {
-    if (!key.isValid())
-        return false;
-    const QModelIndex found = m_model->indexOfKey(key, nearest);
-    if (!found.isValid())
-        return false;
-    for (QModelIndex p = found.parent(); p.isValid(); p = p.parent())
-        GrdMain->expand(p);
-    const QModelIndex target = m_model->index(found.row(), column, found.parent());
-    GrdMain->setCurrentIndex(target);
-    GrdMain->scrollTo(target);
-    return true;
+    return PnlGrd->focusKey(key, nearest, column);
 }
 
 void TFrmAGridBase::updateRecordCount()
 {
-    const QLocale locale = ZtCurrentUser().Language == QLatin1String("1") ? QLocale(QLocale::English)
-                                                                          : QLocale(QLocale::Italian);
-    EdtRecords->setText(locale.toString(m_model->matchingCount()));
+    EdtRecords->setText(ZtInterfaceLocale().toString(m_model->matchingCount()));
 }
 
 void TFrmAGridBase::setGrouping(const QList<int> &columns)
 {
-    m_model->setGrouping(columns);
-    refreshModel();
-    QStringList captions;
-    for (int c : m_model->grouping())
-        captions << m_model->columns()[c].caption;
-    PnlGroupBy->setColumns(m_model->grouping(), captions);
-    GrdMain->setRootIsDecorated(!m_model->grouping().isEmpty() || m_model->hasDetails());
+    PnlGrd->setGrouping(columns);
     UpdateFormControls();
 }
 
@@ -598,20 +482,14 @@ void TFrmAGridBase::expandGroups()
 
 void TFrmAGridBase::goToFirstDataRow()
 {
-    const QModelIndex first = m_model->firstDataRow();
-    if (!first.isValid())
-        return;
-    for (QModelIndex p = first.parent(); p.isValid(); p = p.parent())
-        GrdMain->expand(p);
-    GrdMain->setCurrentIndex(first);
+    PnlGrd->focusFirstDataRow();
 }
 
 void TFrmAGridBase::SetFilterDisplay(bool on)
 {
     if (!on)
         ClearGridFilter();
-    GrdMain->filterHeader()->setFilterRowVisible(on);
-    GrdMain->refreshGeometry();
+    PnlGrd->setFilterRowVisible(on);
     syncToggle(SpdFilterDisplay, ItmOptFilterDisplay, on);
     emit filterDisplayToggled(on);
 }
@@ -624,34 +502,25 @@ void TFrmAGridBase::SetIncSearch(bool on)
 
 void TFrmAGridBase::SetGroupDisplay(bool on)
 {
-    PnlGroupBy->setVisible(on);
-    QStringList captions;
-    for (int c : m_model->grouping())
-        captions << m_model->columns()[c].caption;
-    PnlGroupBy->setColumns(m_model->grouping(), captions);
-    GrdMain->setRootIsDecorated(!m_model->grouping().isEmpty() || m_model->hasDetails());
+    PnlGrd->setGroupDisplay(on);
     syncToggle(SpdLayoutGroupDisplay, ItmOptLayoutGroupDisplay, on);
 }
 
 void TFrmAGridBase::SetNavigator(bool on)
 {
-    PnlNavigator->setVisible(on);
+    PnlGrd->setNavigator(on);
     syncToggle(SpdLayoutNavigator, ItmOptLayoutNavigator, on);
 }
 
 void TFrmAGridBase::SetAutoWidth(bool on)
 {
-    GrdMain->header()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    PnlGrd->setAutoWidth(on);
     syncToggle(SpdLayoutAutoWidth, ItmOptLayoutAutoWidth, on);
 }
 
 void TFrmAGridBase::ClearGridFilter()
 {
-    GrdMain->filterHeader()->clearFilters();
-    const bool hadFilter = !m_model->filter().isEmpty();
-    m_model->setFilter({});
-    if (hadFilter)
-        refreshModel();
+    PnlGrd->clearFilter();
     const bool blocked = CbxFilters->blockSignals(true);
     CbxFilters->setCurrentIndex(-1);
     CbxFilters->blockSignals(blocked);
@@ -672,8 +541,8 @@ void TFrmAGridBase::CustomizeColumns()
         const int logical = h->logicalIndex(visual);
         // In a banded grid several bands hold columns of the same caption: name the band too.
         QString caption = m_model->columns()[logical].caption;
-        if (m_bandHeader)
-            for (const TZtGridBand &band : m_bandHeader->bands())
+        if (bandHeader())
+            for (const TZtGridBand &band : bandHeader()->bands())
                 if (band.columns.contains(m_model->columns()[logical].key) && !band.caption.isEmpty())
                     caption = band.caption + QStringLiteral(" - ") + caption;
         auto *item = new QListWidgetItem(caption, list);
@@ -769,7 +638,8 @@ void TFrmAGridBase::FormLocalizeControls()
         ZtLocalizeMenuItem(a, QLatin1String(caption), QLatin1String(hint));
     };
     LblOptions->setText(ZtLocalizeControl(QStringLiteral("0033")));
-    ZtLocalizeGridCaptions(m_model, m_bandHeader);
+    ZtLocalizeGridCaptions(m_model, bandHeader());
+    PnlGrd->updateFilterBar();
     LblRecords->setText(ZtLocalizeControl(QStringLiteral("0034")));
     ZtSetHint(EdtRecords, ZtLocalizeControl(QStringLiteral("0035")));
     ZtLocalizeMenuItem(BarOptions->menuAction(), QStringLiteral("0036"), QStringLiteral("0037"));

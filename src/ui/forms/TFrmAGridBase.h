@@ -4,6 +4,7 @@
 #include "core/forms/ZtGridLayout.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TZtBandHeader.h"
+#include "ui/forms/TZtGridPanel.h"
 
 #include <QPointer>
 
@@ -19,8 +20,8 @@ class TSSHeaderLabel;
 class TZtGridView;
 class TZtGroupByBox;
 
-// The base of every list window: a read-only grid of one table with a filter band, a layout
-// band, an options column, a record counter, saved layouts and filters, and the relocation of
+// The base of every list window: a read-only grid of one table (a grid panel) with a filter
+// band, a layout band, an options column, a record counter, saved layouts and filters, and the relocation of
 // the edited record after an edit window reports. A concrete window names its table, columns,
 // designed arrangement and (for setup windows) its edit window.
 class TFrmAGridBase : public TFrmAABase
@@ -45,7 +46,7 @@ public:
     void ShowExpandButtons();
     // Banded grids: captions over groups of columns, above the column headers.
     void setBands(const QList<TZtGridBand> &bands);
-    TZtBandHeader *bandHeader() const { return m_bandHeader; }
+    TZtBandHeader *bandHeader() const;
     void setDesignedAutoWidth(bool on) { m_designedAutoWidth = on; }
 
     // Opens the table and readies the window; closes it when the table cannot be read.
@@ -93,7 +94,7 @@ public:
     QToolButton *SpdFilterAdd;
     QToolButton *SpdFilterDel;
     // Grid
-    QFrame *PnlGrd;
+    TZtGridPanel *PnlGrd; // the grid with its filter row, bands, group box and navigator
     TSSHeaderLabel *LblGridTitle;
     TZtGroupByBox *PnlGroupBy;
     TZtGridView *GrdMain;
@@ -160,8 +161,6 @@ private:
     void ApplySavedGridSettings();
     void readSavedSettings();
     void StoreDesignedLayout();
-    void applyFilterRow();
-    bool readModel();
     QString readFailureText() const;
     void updateRecordCount();
     void setGrouping(const QList<int> &columns);
@@ -185,10 +184,8 @@ private:
     int m_savedLayoutIndex = 0;
     bool m_settingsRead = false;
     QLayout *m_optionButtons = nullptr;
-    bool m_applyingFilter = false;
     bool m_watchingRows = false;
     bool m_designedAutoWidth = true;
-    TZtBandHeader *m_bandHeader = nullptr;
 };
 
 // A grid whose column headers carry a row of bands; columns do not stretch to the width.

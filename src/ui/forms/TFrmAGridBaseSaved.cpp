@@ -21,19 +21,6 @@
 
 namespace {
 const char *const kDefaultLayout = "Default Designed Grid Layout";
-
-QString filterText(const TZtFilterCriterion &c)
-{
-    static const QHash<QString, QString> prefixes = {
-        {QStringLiteral("equals"), QStringLiteral("=")},
-        {QStringLiteral("notEquals"), QStringLiteral("<>")},
-        {QStringLiteral("greater"), QStringLiteral(">")},
-        {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
-        {QStringLiteral("less"), QStringLiteral("<")},
-        {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
-    };
-    return prefixes.value(c.op) + c.value;
-}
 } // namespace
 
 void TFrmAGridBase::readSavedSettings()
@@ -110,15 +97,7 @@ void TFrmAGridBase::ApplySavedGridSettings()
 
 TZtGridLayout TFrmAGridBase::currentLayout() const
 {
-    TZtGridLayout layout;
-    const QHeaderView *h = GrdMain->header();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        layout.columns << TZtGridLayout::Column{m_model->columns()[c].key, !h->isSectionHidden(c),
-                                                h->visualIndex(c), h->sectionSize(c)};
-    for (const auto &s : m_model->sortOrder())
-        layout.sort << qMakePair(m_model->columns()[s.first].key, s.second == Qt::DescendingOrder);
-    for (int g : m_model->grouping())
-        layout.groups << m_model->columns()[g].key;
+    TZtGridLayout layout = PnlGrd->currentLayout();
     layout.autoWidth = SpdLayoutAutoWidth->isChecked();
     layout.groupBox = PnlGroupBy->isVisible() || SpdLayoutGroupDisplay->isChecked();
     return layout;
@@ -126,42 +105,9 @@ TZtGridLayout TFrmAGridBase::currentLayout() const
 
 void TFrmAGridBase::restoreLayout(const TZtGridLayout &layout)
 {
-    QHeaderView *h = GrdMain->header();
-    // Columns are matched by key; what no longer exists is skipped.
-    QList<TZtGridLayout::Column> columns = layout.columns;
-    std::sort(columns.begin(), columns.end(),
-              [](const auto &a, const auto &b) { return a.position < b.position; });
-    int nextVisual = 0;
-    for (const TZtGridLayout::Column &c : std::as_const(columns)) {
-        const int logical = m_model->columnOf(c.key);
-        if (logical < 0)
-            continue;
-        h->moveSection(h->visualIndex(logical), qMin(nextVisual++, h->count() - 1));
-        GrdMain->setColumnHidden(logical, !c.visible);
-        if (c.width > 0 && !layout.autoWidth)
-            h->resizeSection(logical, c.width);
-    }
-    QList<QPair<int, Qt::SortOrder>> sort;
-    for (const auto &s : layout.sort)
-        if (m_model->columnOf(s.first) >= 0)
-            sort << qMakePair(m_model->columnOf(s.first),
-                              s.second ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_model->setSortOrder(sort);
-    QList<int> groups;
-    for (const QString &g : layout.groups)
-        groups << m_model->columnOf(g);
-    m_model->setGrouping(groups);
-    {
-        const bool blocked = h->blockSignals(true);
-        if (!sort.isEmpty())
-            h->setSortIndicator(sort.first().first, sort.first().second);
-        else
-            h->setSortIndicator(-1, Qt::AscendingOrder);
-        h->blockSignals(blocked);
-    }
+    PnlGrd->restoreLayout(layout);
     SetAutoWidth(layout.autoWidth);
     SetGroupDisplay(layout.groupBox);
-    refreshModel();
 }
 
 void TFrmAGridBase::ApplyLayout(int layoutId)
@@ -200,24 +146,7 @@ void TFrmAGridBase::ApplyFilter(int filterId)
             QStringLiteral("SELECT GridFilterData FROM USERS_FILTERS WHERE RecordID = :AUsersFiltersPk"));
         q.setParam(QStringLiteral("AUsersFiltersPk"), filterId);
         if (ZtDataQuery(dmOpen, ZtDataTableName(dtUserFilters), q, rmDialogFalse) && !q.isEmpty()) {
-            const QList<TZtFilterCriterion> criteria =
-                ZtGridFilterFromJson(ZtFieldToStr(q.value(QStringLiteral("GridFilterData"))));
-            TZtFilterHeader *h = GrdMain->filterHeader();
-            m_applyingFilter = true;
-            h->clearFilters();
-            for (const TZtFilterCriterion &c : criteria) {
-                const int column = m_model->columnOf(c.column);
-                if (column >= 0) {
-                    QLineEdit *e = h->editor(column);
-                    const bool blocked = e ? e->blockSignals(true) : false;
-                    h->setFilterText(column, filterText(c));
-                    if (e)
-                        e->blockSignals(blocked);
-                }
-            }
-            m_applyingFilter = false;
-            m_model->setFilter(criteria);
-            refreshModel();
+            PnlGrd->showFilter(ZtGridFilterFromJson(ZtFieldToStr(q.value(QStringLiteral("GridFilterData")))));
             SetFilterDisplay(true);
         }
         ZtDataClose(q);

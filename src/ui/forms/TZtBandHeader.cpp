@@ -1,5 +1,7 @@
 #include "ui/forms/TZtBandHeader.h"
 
+#include "ui/forms/TZtGridView.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -20,8 +22,26 @@ TZtBandHeader::TZtBandHeader(QTreeView *view, QWidget *parent) : QWidget(parent)
 void TZtBandHeader::setBands(const QList<TZtGridBand> &bands)
 {
     m_bands = bands;
+    if (auto *grid = qobject_cast<TZtGridView *>(m_view))
+        grid->setFixedColumns(fixedColumns());
     updateGeometry();
     update();
+}
+
+QList<int> TZtBandHeader::fixedColumns() const
+{
+    QList<int> out;
+    if (!m_view->model())
+        return out;
+    for (const TZtGridBand &b : m_bands) {
+        if (!b.fixed)
+            continue;
+        for (const QString &key : b.columns)
+            for (int c = 0; c < m_view->header()->count(); ++c)
+                if (m_view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString() == key)
+                    out << c;
+    }
+    return out;
 }
 
 void TZtBandHeader::setCaption(int band, const QString &caption)
@@ -52,12 +72,14 @@ QRect TZtBandHeader::bandRect(int band) const
     QHeaderView *h = m_view->header();
     int left = INT_MAX;
     int right = INT_MIN;
+    // A fixed band does not scroll.
+    const bool fixed = m_bands[band].fixed;
     for (const QString &key : m_bands[band].columns) {
         for (int c = 0; c < h->count(); ++c) {
             if (m_view->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString() != key ||
                 h->isSectionHidden(c))
                 continue;
-            const int x = h->sectionViewportPosition(c);
+            const int x = fixed ? h->sectionPosition(c) : h->sectionViewportPosition(c);
             left = qMin(left, x);
             right = qMax(right, x + h->sectionSize(c));
         }
@@ -84,7 +106,15 @@ void TZtBandHeader::paintEvent(QPaintEvent *)
         opt.position = QStyleOptionHeader::Middle;
         style()->drawControl(QStyle::CE_Header, &opt, &p, this);
     };
-    for (int b = 0; b < m_bands.size(); ++b) {
+    // The fixed bands last, over the bands scrolled under them.
+    QList<int> order;
+    for (int b = 0; b < m_bands.size(); ++b)
+        if (!m_bands[b].fixed)
+            order << b;
+    for (int b = 0; b < m_bands.size(); ++b)
+        if (m_bands[b].fixed)
+            order << b;
+    for (int b : std::as_const(order)) {
         QRect r = bandRect(b);
         if (r.isEmpty())
             continue;

@@ -20,10 +20,12 @@ struct TZtGridBand
     // A band over bands: consecutive bands with the same parent code share one upper caption.
     QString parentCode;
     QString parentCaption;
+    // The band stays at the left while the grid scrolls sideways (its columns first).
+    bool fixed = false;
 };
 
 // One row of band captions above a grid's column headers, following the columns' positions,
-// widths and horizontal scrolling.
+// widths and horizontal scrolling; a fixed band's columns stay at the left of the grid.
 class TZtBandHeader : public QWidget
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     QRect bandRect(int band) const;
     QSize sizeHint() const override;
     bool twoLevels() const;
+    // The logical columns of the fixed bands, in band order.
+    QList<int> fixedColumns() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
 #include <QScrollBar>
 
 TZtFilterHeader::TZtFilterHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -15,6 +17,7 @@ TZtFilterHeader::TZtFilterHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, 
     setHighlightSections(true);
     connect(this, &QHeaderView::sectionResized, this, [this] { placeEditors(); });
     connect(this, &QHeaderView::sectionMoved, this, [this] { placeEditors(); });
+    connect(this, &QHeaderView::sortIndicatorChanged, this, [this] { placeEditors(); });
     connect(this, &QHeaderView::sectionCountChanged, this, [this] { resetEditors(); });
 }
 
@@ -28,7 +31,19 @@ void TZtFilterHeader::resetEditors()
     }();
     qDeleteAll(m_editors);
     m_editors.clear();
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
     for (int i = 0; i < count(); ++i) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("BtnFilterDropDown%1").arg(i));
+        b->setArrowType(Qt::DownArrow);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            emit dropDownRequested(i, mapToGlobal(QPoint(sectionLeft(i), QHeaderView::sizeHint().height())));
+        });
+        m_buttons << b;
         auto *e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("EdtFilter%1").arg(i));
         e->setClearButtonEnabled(true);
@@ -98,26 +113,108 @@ void TZtFilterHeader::updateGeometries()
 
 void TZtFilterHeader::placeEditors()
 {
-    if (m_editors.isEmpty())
-        return;
-    const int editorHeight = m_editors.first()->sizeHint().height();
+    const int editorHeight = m_editors.isEmpty() ? 0 : m_editors.first()->sizeHint().height();
     const int top = QHeaderView::sizeHint().height() + 1;
     for (int i = 0; i < m_editors.size(); ++i) {
         QLineEdit *e = m_editors[i];
-        if (!m_filterVisible || isSectionHidden(i)) {
+        QToolButton *b = m_buttons.value(i);
+        const bool shown = !isSectionHidden(i);
+        if (b) {
+            b->setVisible(m_dropDowns && shown && sectionSize(i) >= 40);
+            b->setGeometry(dropDownRect(i));
+            if (m_fixed.contains(i))
+                b->raise();
+        }
+        if (!m_filterVisible || !shown) {
             e->hide();
             continue;
         }
-        e->setGeometry(sectionViewportPosition(i), top, sectionSize(i), editorHeight);
+        e->setGeometry(sectionLeft(i), top, sectionSize(i), editorHeight);
         e->show();
+        if (m_fixed.contains(i))
+            e->raise();
     }
+}
+
+QToolButton *TZtFilterHeader::dropDownButton(int logicalIndex) const
+{
+    return m_buttons.value(logicalIndex);
+}
+
+void TZtFilterHeader::setDropDownsEnabled(bool on)
+{
+    m_dropDowns = on;
+    placeEditors();
+}
+
+void TZtFilterHeader::setFixedSections(const QList<int> &logical)
+{
+    m_fixed = logical;
+    // The fixed sections come first.
+    for (int i = 0; i < m_fixed.size(); ++i)
+        if (m_fixed[i] >= 0 && m_fixed[i] < count() && visualIndex(m_fixed[i]) != i)
+            moveSection(visualIndex(m_fixed[i]), i);
+    viewport()->update();
+    placeEditors();
+}
+
+int TZtFilterHeader::fixedWidth() const
+{
+    int width = 0;
+    for (int c : m_fixed)
+        if (c >= 0 && c < count() && !isSectionHidden(c))
+            width += sectionSize(c);
+    return width;
+}
+
+int TZtFilterHeader::sectionLeft(int logicalIndex) const
+{
+    return m_fixed.contains(logicalIndex) ? sectionPosition(logicalIndex) : sectionViewportPosition(logicalIndex);
+}
+
+QPoint TZtFilterHeader::unscrolled(const QPoint &p) const
+{
+    return offset() > 0 && p.x() < fixedWidth() ? QPoint(p.x() - offset(), p.y()) : p;
+}
+
+void TZtFilterHeader::paintEvent(QPaintEvent *event)
+{
+    QHeaderView::paintEvent(event);
+    if (offset() <= 0 || m_fixed.isEmpty())
+        return;
+    // The fixed sections over the sections scrolled under them.
+    QPainter p(viewport());
+    for (int c : std::as_const(m_fixed))
+        if (c >= 0 && c < count() && !isSectionHidden(c))
+            paintSection(&p, QRect(sectionPosition(c), 0, sectionSize(c), viewport()->height()), c);
+}
+
+QRect TZtFilterHeader::dropDownRect(int logicalIndex) const
+{
+    const int captionHeight = QHeaderView::sizeHint().height();
+    const int side = qMin(16, captionHeight - 4);
+    int right = sectionLeft(logicalIndex) + sectionSize(logicalIndex);
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        right -= side + 2; // left of the sort arrow
+    return QRect(right - side - 2, (captionHeight - side) / 2, side, side);
 }
 
 void TZtFilterHeader::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedSection = logicalIndexAt(event->position().toPoint());
-    m_pressPos = event->position().toPoint();
-    QHeaderView::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    const QPoint real = unscrolled(at);
+    m_pressedSection = logicalIndexAt(real);
+    m_pressPos = at;
+    QMouseEvent moved(event->type(), QPointF(real), event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    QHeaderView::mousePressEvent(&moved);
+}
+
+void TZtFilterHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    QMouseEvent moved(event->type(), QPointF(unscrolled(event->position().toPoint())), event->globalPosition(),
+                      event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QHeaderView::mouseReleaseEvent(&moved);
 }
 
 void TZtFilterHeader::mouseMoveEvent(QMouseEvent *event)

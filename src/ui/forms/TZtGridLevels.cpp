@@ -1,5 +1,6 @@
 #include "ui/forms/TZtGridLevels.h"
 
+#include "core/app/ZtConvert.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
@@ -210,9 +211,7 @@ void TZtGridLevelPanel::refresh()
                 break;
         }
     }
-    const QLocale locale = ZtCurrentUser().Language == QLatin1String("1") ? QLocale(QLocale::English)
-                                                                          : QLocale(QLocale::Italian);
-    m_count->setText(locale.toString(m_model->matchingCount()));
+    m_count->setText(ZtInterfaceLocale().toString(m_model->matchingCount()));
     QModelIndex target = key.isValid() ? m_model->indexOfKey(key) : QModelIndex();
     if (!target.isValid())
         target = m_model->firstDataRow();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 
 TZtGridView::TZtGridView(QWidget *parent) : QTreeView(parent), m_header(new TZtFilterHeader(this))
@@ -30,6 +31,80 @@ TZtGridView::TZtGridView(QWidget *parent) : QTreeView(parent), m_header(new TZtF
     m_header->setSortIndicator(-1, Qt::AscendingOrder);
     setAllColumnsShowFocus(true);
     setExpandsOnDoubleClick(true);
+    // The header scrolls its pixels: the editors and buttons follow, the fixed sections are
+    // painted again.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_header->placeEditors();
+        if (!m_fixed.isEmpty())
+            m_header->viewport()->update();
+    });
+}
+
+void TZtGridView::setFixedColumns(const QList<int> &logical)
+{
+    m_fixed = logical;
+    m_header->setFixedSections(logical);
+    viewport()->update();
+}
+
+int TZtGridView::fixedWidth() const
+{
+    return m_header->fixedWidth();
+}
+
+QPoint TZtGridView::unscrolled(const QPoint &p) const
+{
+    const int offset = horizontalOffset();
+    return offset > 0 && p.x() < fixedWidth() ? QPoint(p.x() - offset, p.y()) : p;
+}
+
+void TZtGridView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    // Scrolling moves the painted pixels, the fixed cells with them: paint them again.
+    if (dx != 0 && !m_fixed.isEmpty())
+        viewport()->update();
+}
+
+QModelIndex TZtGridView::indexAt(const QPoint &point) const
+{
+    return QTreeView::indexAt(unscrolled(point));
+}
+
+void TZtGridView::drawFixedCells(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    // The fixed columns drawn where they would be without scrolling, over what scrolled under them.
+    const int width = fixedWidth();
+    const QRect area(0, option.rect.y(), width, option.rect.height());
+    const bool selected = selectionModel() && selectionModel()->isSelected(index.siblingAtColumn(0));
+    const bool alternate = alternatingRowColors() && (index.row() & 1);
+    painter->fillRect(area, selected ? palette().brush(QPalette::Highlight)
+                                     : palette().brush(alternate ? QPalette::AlternateBase : QPalette::Base));
+    int depth = 0;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        ++depth;
+    for (int c : m_fixed) {
+        if (c < 0 || c >= header()->count() || isColumnHidden(c))
+            continue;
+        QRect cell(header()->sectionPosition(c), option.rect.y(), header()->sectionSize(c), option.rect.height());
+        if (c == treePosition()) {
+            const int indent = indentation() * (depth + (rootIsDecorated() ? 1 : 0));
+            drawBranches(painter, QRect(cell.x(), cell.y(), indent, cell.height()), index.siblingAtColumn(c));
+            cell.setLeft(cell.left() + indent);
+        }
+        QStyleOptionViewItem o = option;
+        o.rect = cell;
+        o.state = option.state;
+        if (selected)
+            o.state |= QStyle::State_Selected;
+        const QModelIndex cellIndex = index.siblingAtColumn(c);
+        itemDelegateForIndex(cellIndex)->paint(painter, o, cellIndex);
+    }
+    painter->save();
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->drawLine(width - 1, area.top(), width - 1, area.bottom());
+    painter->restore();
 }
 
 TZtGridModel *TZtGridView::gridModel() const
@@ -118,6 +193,8 @@ void TZtGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
         return;
     }
     QTreeView::drawRow(painter, option, index);
+    if (!m_fixed.isEmpty() && horizontalOffset() > 0 && !(m && m->isDetailRow(index)))
+        drawFixedCells(painter, option, index);
 }
 
 TZtGroupByBox::TZtGroupByBox(QWidget *parent) : QFrame(parent)

@@ -27,6 +27,14 @@ public:
     bool incrementalSearch() const { return m_incSearch; }
     QString searchText() const { return m_search; }
 
+    // Columns that stay at the left while the grid scrolls sideways (moved there first).
+    void setFixedColumns(const QList<int> &logical);
+    const QList<int> &fixedColumns() const { return m_fixed; }
+    // The width the fixed columns cover at the left of the viewport.
+    int fixedWidth() const;
+    // Over the fixed columns, their cells (wherever the grid has scrolled).
+    QModelIndex indexAt(const QPoint &point) const override;
+
 signals:
     void dataRowDoubleClicked(const QModelIndex &index);
 
@@ -36,6 +44,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     TZtFilterHeader *m_header;
@@ -43,6 +52,11 @@ private:
     QString m_search;
     qint64 m_lastKey = 0;
     int m_searchColumn = -1;
+    QList<int> m_fixed;
+
+    void drawFixedCells(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // A point over the fixed columns, where they would be without scrolling.
+    QPoint unscrolled(const QPoint &p) const;
 };
 
 // Where columns are dropped (or chosen) to group the grid by them; each grouped column shows as

@@ -3,6 +3,7 @@
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtSession.h"
 #include "core/data/ZtDataAccess.h"
+#include "core/forms/ZtGridFormats.h"
 #include "core/localization/ZtLocalize.h"
 
 #include <QDateTime>
@@ -24,18 +25,6 @@ struct Band
     std::vector<Col> columns;
 };
 
-// Dates in the session's date order.
-QString dateText(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    QDateTime dt = value.toDateTime();
-    if (!dt.isValid())
-        dt = QDateTime::fromString(value.toString(), Qt::ISODate);
-    return dt.isValid() ? ZtFormatDateTime(ZtDateTimeFormat(ZtSystem().DateOrder, 0, 0), dt)
-                        : value.toString();
-}
-
 void build(const std::vector<Band> &bands, QList<TZtGridColumn> &columns, QList<TZtGridBand> &out,
            QStringList &hidden)
 {
@@ -43,13 +32,13 @@ void build(const std::vector<Band> &bands, QList<TZtGridColumn> &columns, QList<
         TZtGridBand band;
         band.captionCode = QLatin1String(b.code);
         band.parentCode = b.section ? QLatin1String(b.section) : QString();
+        band.fixed = band.captionCode == QLatin1String("030100"); // the survey identification
         for (const Col &c : b.columns) {
             TZtGridColumn column(QLatin1String(c.key), QLatin1String(c.key), c.text);
             column.captionCode = c.code ? QLatin1String(c.code) : QString();
             if (!c.text)
                 column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            if (column.key.endsWith(QLatin1String("Date")))
-                column.display = dateText;
+            ZtSetGridItem(column, ZtFieldGridItem(column.key));
             columns << column;
             band.columns << column.key;
             if (c.hidden)

@@ -35,10 +35,11 @@ TFrmSetupDataIndicatorGridForm::TFrmSetupDataIndicatorGridForm(QWidget *owner, T
          {QStringLiteral("LabelITA")},
          {QStringLiteral("UnitITA")}},
         dtDataIndicator);
-    setBands({{QStringLiteral("0133"),
-               {QStringLiteral("CALC_DataField"), QStringLiteral("CALC_DataTable"),
-                QStringLiteral("CALC_DataGroup"), QStringLiteral("RecordID"), table, group, field},
-               {}},
+    TZtGridBand indicator(QStringLiteral("0133"),
+                          {QStringLiteral("CALC_DataField"), QStringLiteral("CALC_DataTable"),
+                           QStringLiteral("CALC_DataGroup"), QStringLiteral("RecordID"), table, group, field});
+    indicator.fixed = true;
+    setBands({indicator,
               {QStringLiteral("000U"), {QStringLiteral("LabelENG"), QStringLiteral("UnitENG")}, {}},
               {QStringLiteral("000V"), {QStringLiteral("LabelITA"), QStringLiteral("UnitITA")}, {}}});
     for (const char *hidden :

@@ -1,0 +1,121 @@
+#include "core/forms/ZtGridDistinct.h"
+
+#include "core/data/EZtDataError.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QString quoted(QString identifier)
+{
+    return QLatin1Char('"') + identifier.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString likeEscaped(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+// One criterion as SQL, comparing as the grid does (text without regard to case).
+QString criterionSql(const TZtGridColumn &c, const TZtFilterCriterion &f, QVariantList &binds)
+{
+    const QString field = quoted(c.key);
+    const QString text =
+        c.textual ? QStringLiteral("UCase(%1)").arg(field) : QStringLiteral("CAST(%1 AS TEXT)").arg(field);
+    const QString value = f.value.trimmed();
+    if (f.op == QLatin1String("contains") || f.op == QLatin1String("begins")) {
+        const QString escaped = likeEscaped(value.toUpper());
+        binds << (f.op == QLatin1String("contains") ? QStringLiteral("%") + escaped : escaped) +
+                     QStringLiteral("%");
+        return text + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    }
+    const QString empty = QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
+    if (f.op == QLatin1String("empty"))
+        return empty;
+    if (f.op == QLatin1String("notEmpty"))
+        return QStringLiteral("NOT ") + empty;
+    static const QHash<QString, QString> ops = {
+        {QStringLiteral("equals"), QStringLiteral("=")},         {QStringLiteral("notEquals"), QStringLiteral("<>")},
+        {QStringLiteral("greater"), QStringLiteral(">")},        {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
+        {QStringLiteral("less"), QStringLiteral("<")},           {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
+    };
+    const QString op = ops.value(f.op);
+    if (op.isEmpty())
+        return {};
+    if (c.textual) {
+        binds << value.toUpper();
+        return QStringLiteral("UCase(%1) %2 ?").arg(field, op);
+    }
+    bool ok = false;
+    const double number = QLocale::c().toDouble(QString(value).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    binds << (ok ? QVariant(number) : QVariant(value));
+    return QStringLiteral("%1 %2 ?").arg(field, op);
+}
+} // namespace
+
+TZtGridDistinct ZtGridDistinctValues(const TZtGridSource &source, const QList<TZtGridColumn> &columns,
+                                     const QString &column, const QList<TZtFilterCriterion> &criteria,
+                                     int limit)
+{
+    auto find = [&](const QString &key) -> const TZtGridColumn * {
+        for (const TZtGridColumn &c : columns)
+            if (c.key == key)
+                return &c;
+        return nullptr;
+    };
+    const TZtGridColumn *target = find(column);
+    if (!target)
+        return {};
+    QVariantList binds = source.binds;
+    QStringList where;
+    for (const TZtFilterCriterion &f : criteria) {
+        const TZtGridColumn *c = find(f.column);
+        if (!c || f.column == column)
+            continue;
+        const QString sql = criterionSql(*c, f, binds);
+        if (!sql.isEmpty())
+            where << sql;
+    }
+    const QString from =
+        source.sql.isEmpty() ? quoted(source.table) : QStringLiteral("(%1) AS \"ZtSource\"").arg(source.sql);
+    const QString field = quoted(target->key);
+    const QString order = target->textual ? QStringLiteral("%1 COLLATE ZtText").arg(field) : field;
+    // The blanks come first in the order (nulls, then the empty text), so one statement reads them
+    // together with the first values.
+    const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
+                            .arg(field, from,
+                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                                 order);
+    binds << limit + 3; // a null, an empty text and one value beyond the limit
+    QSqlQuery q(QSqlDatabase::database(source.connectionName, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw EZtError(q.lastError().text());
+    for (const QVariant &v : std::as_const(binds))
+        q.addBindValue(v);
+    if (!q.exec())
+        throw EZtError(q.lastError().text());
+    TZtGridDistinct out;
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+            out.blanks = true;
+            continue;
+        }
+        if (out.values.size() == limit) {
+            out.more = true;
+            break;
+        }
+        out.values << v;
+    }
+    return out;
+}
