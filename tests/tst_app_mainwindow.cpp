@@ -14,7 +14,7 @@
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/browser/TFrmLakeMasterBrowserForm.h"
-#include "ui/browser/TZtBrowserGrid.h"
+#include "ui/forms/TZtGridPanel.h"
 #include "ui/forms/TFrmAABase.h"
 #include "ui/forms/TFrmStandardDbErrorDialog.h"
 #include "ui/forms/TFrmStandardMessageDialog.h"

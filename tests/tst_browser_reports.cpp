@@ -21,7 +21,7 @@
 #include "ui/app/TZtApplication.h"
 #include "ui/app/ZtStartup.h"
 #include "ui/browser/TFrmLakeMasterBrowserForm.h"
-#include "ui/browser/TZtBrowserGrid.h"
+#include "ui/forms/TZtGridPanel.h"
 #include "ui/browser/TFrmFleXlsReportDialog.h"
 #include "ui/browser/ZtLakeReports.h"
 #include "ui/forms/TSSComponents.h"

@@ -252,6 +252,11 @@ private slots:
         QVERIFY(!box->key().isValid());
         box->setKey(QStringLiteral("VO"));
         QCOMPARE(box->currentText(), QStringLiteral("volcanic"));
+        // A record storing the code in another letter case still shows (and so keeps) its row.
+        box->setKey(QStringLiteral("gl"));
+        QCOMPARE(box->currentText(), QStringLiteral("Glacial"));
+        QCOMPARE(box->key().toString(), QStringLiteral("GL"));
+        box->setKey(QStringLiteral("VO"));
 
         // Delete empties it, except when read-only.
         w.show();

@@ -69,7 +69,8 @@ bool sameKey(const QVariant &a, const QVariant &b)
 {
     if (!a.isValid() || !b.isValid())
         return false;
-    return a.toString() == b.toString();
+    // Codes are unique without regard to letter case: a lake storing "it" refers to "IT".
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "core/localization/ZtLocalize.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/browser/TFrmLakeMasterBrowserForm.h"
-#include "ui/browser/TZtBrowserGrid.h"
+#include "ui/forms/TZtGridPanel.h"
 #include "ui/forms/TSSComponents.h"
 #include "ui/forms/ZtLaunch.h"
 #include "ui/forms/ZtOpenFile.h"
