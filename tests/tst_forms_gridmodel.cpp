@@ -314,8 +314,8 @@ private slots:
 
         m_model->setSortOrder(sort);
         m_model->setFilter(filter);
-        // Past 300 rows a filtered count goes on in the background; the rows found so far stand.
-        m_model->setCountSampleRows(300);
+        // Past 150 rows a filtered count goes on in the background; the rows found so far stand.
+        m_model->setCountSampleRows(150);
         const int n = int(expected.size());
         auto refreshed = [&] {
             m_model->refresh();

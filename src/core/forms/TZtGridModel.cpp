@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int kBlockRows = 200;
@@ -440,8 +441,8 @@ void TZtGridModel::refresh()
         QVariantList binds;
         const QString where = whereClause(m_root.get(), binds);
         const QString count = QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where);
-        if ((m_filter.isEmpty() && m_sourceSql.isEmpty()) || !m_groups.isEmpty()) {
-            // A whole table is counted by the engine from an index.
+        if (m_filter.isEmpty() || !m_groups.isEmpty()) {
+            // Unfiltered rows are counted by the engine from an index, without their columns.
             runQuery(q, count, binds);
             m_root->count = q.next() ? q.value(0).toInt() : 0;
         } else {
@@ -522,6 +523,13 @@ void TZtGridModel::applyCount(int count)
 {
     const int old = m_root->count;
     if (count > old) {
+        // A block cut short by the provisional end is read again in full.
+        if (old % kBlockRows != 0) {
+            const int partial = old / kBlockRows;
+            m_cachedRows -= int(m_root->blocks.value(partial).rows.size());
+            m_root->blocks.remove(partial);
+            m_root->anchors.remove(partial);
+        }
         beginInsertRows({}, old, count - 1);
         m_root->count = count;
         endInsertRows();
@@ -605,11 +613,13 @@ std::vector<QVector<QVariant>> TZtGridModel::readBlock(Node *node, int block) co
         return readRows(node, &before->last, true, size, 0);
     if (auto after = node->anchors.constFind(block + 1); after != node->anchors.constEnd())
         return backwards(readRows(node, &after->first, false, size, 0));
-    if (block == lastBlock) // the end is read from the end, in reverse
+    // While the count is pending the rows held are not the end of the list.
+    const bool endKnown = !(node == m_root.get() && m_countPending);
+    if (block == lastBlock && endKnown) // the end is read from the end, in reverse
         return backwards(readRows(node, nullptr, false, size, 0));
     // A jump: from the nearest row known, the start or the end, passing over the rows between.
     int fromStart = start;
-    int fromEnd = node->count - (start + size);
+    int fromEnd = endKnown ? node->count - (start + size) : std::numeric_limits<int>::max();
     int nearest = -1;
     int nearestDistance = qMin(fromStart, fromEnd);
     for (auto it = node->anchors.constBegin(); it != node->anchors.constEnd(); ++it) {
