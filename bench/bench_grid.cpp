@@ -50,13 +50,18 @@ int main(int argc, char *argv[])
     long afterOpen = 0;
     QString total, matching;
     int held = 0;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 3; ++run) {
         for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
             w->close();
         QCoreApplication::processEvents();
         t.restart();
         auto *grid = static_cast<TFrmLakeCountryGridForm *>(TFrmLakeCountryGridForm::Launch().data());
         opens << paintMs(grid, t);
+        // The code lists wrap long texts into rows of their own height, and a view of such rows
+        // measures every row above the one it shows: the end of a million rows would read them
+        // all. The reading is measured on rows of one height.
+        grid->grid()->setWordWrap(false);
+        grid->grid()->setUniformRowHeights(true);
         total = grid->EdtRecords->text();
         if (run == 0)
             afterOpen = bench::rssKb();

@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     // Expanding lakes never opened before.
-    QList<double> lakes;
+    QList<double> lakes, lakesRead;
     for (int run = 0; run < 10; ++run) {
         const QModelIndex lake = g->model()->indexOfKey(4000 + run * 97);
         g->grid()->scrollTo(lake);
@@ -71,6 +71,7 @@ int main(int argc, char *argv[])
         t.restart();
         g->grid()->setCurrentIndex(lake);
         g->grid()->expand(lake);
+        lakesRead << t.nsecsElapsed() / 1e6; // the level's panel made and its rows read
         QCoreApplication::processEvents();
         g->grid()->viewport()->grab();
         lakes << t.nsecsElapsed() / 1e6;
@@ -83,7 +84,7 @@ int main(int argc, char *argv[])
     g->grid()->expand(lake1);
     QCoreApplication::processEvents();
     TZtGridLevelPanel *shores = g->expander()->panelOf(lake1, false);
-    QList<double> shoreOpens;
+    QList<double> shoreOpens, shoresRead;
     int surveys = 0;
     for (int run = 0; run < 10; ++run) {
         shores->refresh();
@@ -92,6 +93,7 @@ int main(int argc, char *argv[])
         t.restart();
         shores->view()->setCurrentIndex(shore);
         shores->view()->expand(shore);
+        shoresRead << t.nsecsElapsed() / 1e6;
         QCoreApplication::processEvents();
         g->grid()->viewport()->grab();
         shoreOpens << t.nsecsElapsed() / 1e6;
@@ -100,11 +102,12 @@ int main(int argc, char *argv[])
     }
 
     // Saving a survey of that shore zone: the grid reads its tables again and finds it.
-    QList<double> relocations;
+    QList<double> relocations, relocationsRead;
     for (int run = 0; run < 5; ++run) {
         const int survey = 500 + run * 100;
         t.restart();
         g->GridFormCallback(fuLakeMasterSurveyEditForm, faModify, survey, 0);
+        relocationsRead << t.nsecsElapsed() / 1e6;
         QCoreApplication::processEvents();
         g->grid()->viewport()->grab();
         relocations << t.nsecsElapsed() / 1e6;
@@ -119,16 +122,19 @@ int main(int argc, char *argv[])
         << bench::shellRange(file, QStringLiteral("SELECT * FROM Lake ORDER BY LakeID LIMIT 200;\n"
                                                   "SELECT COUNT(*) FROM Lake;"))
         << "\n";
-    out << "expand a lake (10 shore zones): " << bench::range(lakes) << "; floor: "
+    out << "expand a lake (10 shore zones): " << bench::range(lakes) << ", of which panel made and rows read "
+        << bench::range(lakesRead) << "; floor: "
         << bench::shellRange(file, QStringLiteral("SELECT * FROM ShoreZone WHERE LakeID = 4000 ORDER BY "
                                                   "ShoreName, ShoreID LIMIT 200;"))
         << "\n";
-    out << "expand the shore zone with " << surveys << " surveys: " << bench::range(shoreOpens) << "; floor: "
+    out << "expand the shore zone with " << surveys << " surveys: " << bench::range(shoreOpens)
+        << ", of which panel made and rows read " << bench::range(shoresRead) << "; floor: "
         << bench::shellRange(file, QStringLiteral("SELECT COUNT(*) FROM Survey WHERE LakeID = 1 AND ShoreID = 1;\n"
                                                   "SELECT * FROM Survey WHERE LakeID = 1 AND ShoreID = 1 "
                                                   "ORDER BY Arbu, SurveyID LIMIT 200;"))
         << "\n";
-    out << "relocation after saving a survey: " << bench::range(relocations) << "\n";
+    out << "relocation after saving a survey: " << bench::range(relocations) << ", before painting "
+        << bench::range(relocationsRead) << "\n";
     out << "memory: +" << (after - before) << " KiB over the session before opening\n";
     return 0;
 }
