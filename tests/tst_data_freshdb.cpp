@@ -7,6 +7,7 @@
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
 #include "core/data/ZtFreshDatabase.h"
+#include "core/data/ZtSchemaUpgrade.h"
 #include "core/localization/ZtCode.h"
 
 #include <QRegularExpression>
@@ -114,6 +115,41 @@ private slots:
         const QStringList cols = columns(table);
         QCOMPARE(cols.mid(cols.size() - 4),
                  (QStringList{"CreateID", "CreateDate", "ChangeID", "ChangeDate"}));
+    }
+
+    // The survey lists of a shore zone are read in their orders through an index, without sorting,
+    // also in a database made before those indexes: the session adds them.
+    void surveyOrdersUseIndexes_data()
+    {
+        QTest::addColumn<bool>("olderDatabase");
+        QTest::newRow("fresh") << false;
+        QTest::newRow("made before the indexes") << true;
+    }
+
+    void surveyOrdersUseIndexes()
+    {
+        QFETCH(bool, olderDatabase);
+        if (olderDatabase) {
+            query(QStringLiteral("DROP INDEX Survey_LakeIDShoreIDArbu"));
+            query(QStringLiteral("DROP INDEX Survey_LakeIDShoreIDSurveyDate"));
+            QVERIFY(ZtUpgradeSchema(*m_dm->ADOConnMain));
+        }
+        for (const QString order : {"Arbu", "SurveyDate"}) {
+            // The statement shape the grid reads a level with.
+            QSqlQuery q(m_dm->ADOConnMain->database());
+            q.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM (SELECT V.* FROM Survey V WHERE V.LakeID "
+                                     "= ? AND V.ShoreID = ?) AS \"ZtSource\" WHERE \"%1\" >= ? ORDER BY \"%1\", "
+                                     "\"SurveyID\" LIMIT ?")
+                          .arg(order));
+            for (const QVariant &v : {QVariant(1), QVariant(2), QVariant(0.5), QVariant(200)})
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+            QString plan;
+            while (q.next())
+                plan += q.value(3).toString() + QLatin1Char('\n');
+            QVERIFY2(plan.contains(QStringLiteral("Survey_LakeIDShoreID") + order), qPrintable(plan));
+            QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+        }
     }
 
     // The survey fields named by the dictionary codes exist.

@@ -14,6 +14,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(TZtFilterCriterion)
+using TZtSortList = QList<QPair<int, Qt::SortOrder>>;
 
 class TstGridModel : public QObject
 {
@@ -218,6 +219,142 @@ private slots:
             m_model->data(m_model->index(r, 0));
         QVERIFY(m_model->cachedRows() <= 20200);
         QCOMPARE(m_model->data(m_model->index(60006, 0)).toString(), QStringLiteral("Lake 59999"));
+    }
+
+    // Rows are read block by block from the last row of the block before (or, towards the start,
+    // the first row of the block after): walking forwards, backwards from the end, or from a jump
+    // into the middle gives the same order as sorting all rows at once, over duplicate values,
+    // nulls, and names that differ only in case or accents.
+    void keysetWalk_data()
+    {
+        QTest::addColumn<TZtSortList>("sort");
+        QTest::addColumn<QList<TZtFilterCriterion>>("filter");
+        using Sort = TZtSortList;
+        QTest::newRow("key order") << Sort{} << QList<TZtFilterCriterion>{};
+        QTest::newRow("name ascending") << Sort{{0, Qt::AscendingOrder}} << QList<TZtFilterCriterion>{};
+        QTest::newRow("name descending") << Sort{{0, Qt::DescendingOrder}} << QList<TZtFilterCriterion>{};
+        QTest::newRow("altitude descending, name")
+            << Sort{{2, Qt::DescendingOrder}, {0, Qt::AscendingOrder}} << QList<TZtFilterCriterion>{};
+        QTest::newRow("country, altitude")
+            << Sort{{1, Qt::AscendingOrder}, {2, Qt::AscendingOrder}} << QList<TZtFilterCriterion>{};
+        QTest::newRow("filtered, name descending")
+            << Sort{{0, Qt::DescendingOrder}} << QList<TZtFilterCriterion>{{"LakeName", "contains", "a"}};
+        QTest::newRow("filtered, altitude")
+            << Sort{{2, Qt::AscendingOrder}} << QList<TZtFilterCriterion>{{"Altitude", "less", "4"}};
+    }
+
+    void keysetWalk()
+    {
+        QFETCH(TZtSortList, sort);
+        QFETCH(QList<TZtFilterCriterion>, filter);
+        const QStringList names = {"alpha", "Alpha", "ÁLPHA", "beta",  "Bèta", QString(), "",
+                                   "Zeta",  "éclair", "Eclair", "ECLAIR", "Ohrid"};
+        QSqlQuery q(m_dm->ADOConnMain->database());
+        m_dm->ADOConnMain->startTransaction();
+        q.prepare(QStringLiteral("INSERT INTO Lake (LakeName, Country, Altitude) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 1100; ++i) {
+            const QString name = names[i % names.size()];
+            q.addBindValue(name.isNull() ? QVariant() : QVariant(name));
+            q.addBindValue(i % 3 == 2 ? QVariant() : QVariant(i % 3 ? "ch" : "IT"));
+            q.addBindValue(i % 7 == 0 ? QVariant() : QVariant(i % 5));
+            QVERIFY(q.exec());
+        }
+        m_dm->ADOConnMain->commit();
+
+        // The expected order: texts without regard to case or accents, then by upper case, then
+        // by their bytes; nulls first; the key last.
+        struct Row
+        {
+            qint64 key;
+            QVariant values[3];
+        };
+        auto folded = [](const QString &t) {
+            QString out;
+            for (QChar c : t.toUpper().normalized(QString::NormalizationForm_D))
+                if (c.category() != QChar::Mark_NonSpacing)
+                    out += c;
+            return out;
+        };
+        auto compare = [&](const QVariant &a, const QVariant &b, bool text) {
+            if (a.isNull() || b.isNull())
+                return int(!a.isNull()) - int(!b.isNull());
+            if (!text)
+                return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+            const QString x = a.toString(), y = b.toString();
+            if (int c = folded(x).compare(folded(y)))
+                return c;
+            if (int c = x.toUpper().compare(y.toUpper()))
+                return c;
+            return x.toUtf8().compare(y.toUtf8());
+        };
+        std::vector<Row> rows;
+        q.exec(QStringLiteral("SELECT LakeID, LakeName, Country, Altitude FROM Lake"));
+        while (q.next())
+            rows.push_back({q.value(0).toLongLong(), {q.value(1), q.value(2), q.value(3)}});
+        std::erase_if(rows, [&](const Row &r) {
+            for (const TZtFilterCriterion &f : filter) {
+                if (f.op == QLatin1String("contains") &&
+                    !r.values[0].toString().contains(f.value, Qt::CaseInsensitive))
+                    return true;
+                if (f.op == QLatin1String("less") && (r.values[2].isNull() || r.values[2].toInt() >= f.value.toInt()))
+                    return true;
+            }
+            return false;
+        });
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
+            for (const auto &[column, order] : sort)
+                if (int c = compare(a.values[column], b.values[column], column < 2))
+                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+            return a.key < b.key;
+        });
+        QVariantList expected;
+        for (const Row &r : rows)
+            expected << r.key;
+        QVERIFY(expected.size() > 600); // several blocks
+
+        m_model->setSortOrder(sort);
+        m_model->setFilter(filter);
+        // Past 150 rows a filtered count goes on in the background; the rows found so far stand.
+        m_model->setCountSampleRows(150);
+        const int n = int(expected.size());
+        auto refreshed = [&] {
+            m_model->refresh();
+            QCOMPARE(m_model->countPending(), !filter.isEmpty());
+            QVERIFY(m_model->rowCount() <= n);
+            if (m_model->rowCount() > 0)
+                QCOMPARE(m_model->keyOf(m_model->index(0, 0)), expected.first());
+            QSignalSpy known(m_model.get(), &TZtGridModel::countKnown);
+            if (m_model->countPending())
+                QVERIFY(known.wait(10000));
+            QCOMPARE(m_model->rowCount(), n);
+        };
+        auto walk = [&](QList<int> order) {
+            refreshed();
+            QVariantList seen(n);
+            for (int r : order)
+                seen[r] = m_model->keyOf(m_model->index(r, 0));
+            QCOMPARE(seen, expected);
+        };
+        QList<int> forwards, backwards, fromMiddle;
+        for (int r = 0; r < n; ++r) {
+            forwards << r;
+            backwards.prepend(r);
+        }
+        fromMiddle << n / 2;
+        for (int d = 1; d < n; ++d) {
+            if (n / 2 + d < n)
+                fromMiddle << n / 2 + d;
+            if (n / 2 - d >= 0)
+                fromMiddle << n / 2 - d;
+        }
+        walk(forwards);
+        walk(backwards);
+        walk(fromMiddle);
+        // A jump past cached blocks, then back: rows read from far anchors agree as well.
+        QList<int> jumps{n - 1, 3, n / 3, (2 * n) / 3, n / 3 - 1, n / 3 + 250};
+        refreshed();
+        for (int r : jumps)
+            QCOMPARE(m_model->keyOf(m_model->index(r, 0)), expected[r]);
     }
 
     void layoutRoundTrip()

@@ -274,6 +274,9 @@ CREATE TABLE Survey (
     ChangeDate DATETIME
 );
 CREATE INDEX Survey_LakeIDShoreIDSurveyID ON Survey (LakeID, ShoreID, SurveyID);
+-- The orders the survey lists are read in: by value within a shore zone, by date.
+CREATE INDEX Survey_LakeIDShoreIDArbu ON Survey (LakeID, ShoreID, Arbu, SurveyID);
+CREATE INDEX Survey_LakeIDShoreIDSurveyDate ON Survey (LakeID, ShoreID, SurveyDate, SurveyID);
 
 CREATE TABLE Document (
     DocumentID INTEGER PRIMARY KEY AUTOINCREMENT,

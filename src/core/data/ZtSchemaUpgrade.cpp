@@ -20,6 +20,13 @@ const TZtAddedColumn kAddedColumns[] = {
     {"System", "MapLinkTemplate", "MapLinkTemplate VARCHAR(255) CHECK (length(MapLinkTemplate) <= 255)"},
 };
 
+// Indexes added since the first schema: a database made before gets them at the next session.
+const char *const kAddedIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS Survey_LakeIDShoreIDArbu ON Survey (LakeID, ShoreID, Arbu, SurveyID)",
+    "CREATE INDEX IF NOT EXISTS Survey_LakeIDShoreIDSurveyDate ON Survey (LakeID, ShoreID, SurveyDate, "
+    "SurveyID)",
+};
+
 QSet<QString> columnsOf(const QSqlDatabase &db, const QString &table)
 {
     QSet<QString> columns;
@@ -45,6 +52,10 @@ bool ZtUpgradeSchema(TZtConnection &connection)
         ok = q.exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") +
                     QLatin1String(c.Definition)) &&
              ok;
+    }
+    for (const char *statement : kAddedIndexes) {
+        QSqlQuery q(db);
+        ok = q.exec(QLatin1String(statement)) && ok;
     }
     return ok;
 }

@@ -148,3 +148,39 @@ QString ZtSqlUpperText(const QString &expression)
 {
     return expression + QStringLiteral(" COLLATE ZtUpper");
 }
+
+QString ZtSqlTextOrder(const QString &expression)
+{
+    return expression + QStringLiteral(" COLLATE ZtText");
+}
+
+QString ZtSqlUpperCase(const QString &expression)
+{
+    return QStringLiteral("UCase(%1)").arg(expression);
+}
+
+QString ZtSqlFirstRows()
+{
+    return QStringLiteral(" LIMIT ?");
+}
+
+QString ZtSqlFirstRowsAfterSkip()
+{
+    return QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+TZtReaderSettings ZtEngineReaderSettings(const QSqlDatabase &db)
+{
+    return {db.driverName(), db.databaseName(), db.connectOptions()};
+}
+
+QSqlDatabase ZtEngineOpenReader(const TZtReaderSettings &settings, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, name);
+    db.setDatabaseName(settings.file);
+    db.setConnectOptions(settings.options);
+    if (!db.open())
+        throw EZtError(db.lastError().text());
+    ZtRegisterSqlFunctions(db);
+    return db;
+}

@@ -49,3 +49,24 @@ bool ZtEngineIsTextType(const QString &declaredType);
 QString ZtSqlQuoted(const QString &identifier);
 QString ZtSqlIsParam(const QString &expression);
 QString ZtSqlUpperText(const QString &expression);
+
+// The grids' text order and comparison: without regard to case or accents.
+QString ZtSqlTextOrder(const QString &expression);
+// An expression's text in Unicode upper case (accented letters too), to compare without case.
+QString ZtSqlUpperCase(const QString &expression);
+// Paging: the clause that ends an ordered statement and keeps the first rows; its parameters come
+// last, the number of rows first, then (with a skip) the number of rows passed over.
+QString ZtSqlFirstRows();
+QString ZtSqlFirstRowsAfterSkip();
+
+// Another connection to a database, named `name`, with our SQL functions: for reading on a thread
+// of its own (a connection belongs to the thread that opened it). The settings are read from the
+// session's connection beforehand, on its thread. Throws EZtError.
+struct TZtReaderSettings
+{
+    QString driver;
+    QString file;
+    QString options;
+};
+TZtReaderSettings ZtEngineReaderSettings(const QSqlDatabase &db);
+QSqlDatabase ZtEngineOpenReader(const TZtReaderSettings &settings, const QString &name);

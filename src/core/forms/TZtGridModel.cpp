@@ -1,6 +1,7 @@
 #include "core/forms/TZtGridModel.h"
 
 #include "core/data/EZtDataError.h"
+#include "core/data/ZtSqlEngine.h"
 
 #include <QLocale>
 #include <QSize>
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int kBlockRows = 200;
@@ -51,11 +53,25 @@ struct TZtGridModel::Node
         quint64 lastUse = 0;
     };
     QHash<int, Block> blocks;
+    // The sort values of the first and last row of every block read so far: where the next read
+    // starts (a few values per block, kept after the block's rows are dropped).
+    struct Anchor
+    {
+        QVariantList first;
+        QVariantList last;
+    };
+    QHash<int, Anchor> anchors;
 };
 
 TZtGridModel::TZtGridModel(QObject *parent) : QAbstractItemModel(parent), m_root(std::make_unique<Node>()) {}
 
-TZtGridModel::~TZtGridModel() = default;
+TZtGridModel::~TZtGridModel()
+{
+    // A count still running reports to this model: let it end first.
+    for (const QPointer<QThread> &t : std::as_const(m_counters))
+        if (t)
+            t->wait();
+}
 
 void TZtGridModel::setSourceQuery(const QString &connectionName, const QString &sql,
                                   const QVariantList &binds, const QString &keyField,
@@ -203,21 +219,133 @@ QString TZtGridModel::selectList() const
 QString TZtGridModel::sortExpression(int column) const
 {
     const TZtGridColumn &c = m_columns[column];
-    // Nulls become the lowest value so that row-value comparisons agree with the order.
-    return c.textual ? QStringLiteral("IFNULL(%1, '') COLLATE ZtText").arg(quoted(c.key))
-                     : QStringLiteral("IFNULL(%1, -1.0e308)").arg(quoted(c.key));
+    return c.textual ? ZtSqlTextOrder(quoted(c.key)) : quoted(c.key);
 }
 
-QString TZtGridModel::orderClause() const
+QList<TZtGridModel::SortTerm> TZtGridModel::sortTerms() const
 {
-    QStringList terms;
+    QList<SortTerm> terms;
     for (int g : m_groups)
-        terms << sortExpression(g);
+        terms.append({sortExpression(g), g, false});
     for (const auto &s : m_sort)
-        terms << sortExpression(s.first) +
-                     (s.second == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
-    terms << quoted(m_keyField);
-    return terms.join(QStringLiteral(", "));
+        terms.append({sortExpression(s.first), s.first, s.second == Qt::DescendingOrder});
+    terms.append({quoted(m_keyField), int(m_columns.size()), false});
+    return terms;
+}
+
+QString TZtGridModel::orderClause(bool reversed) const
+{
+    QStringList parts;
+    for (const SortTerm &t : sortTerms())
+        parts << t.expression + (t.descending != reversed ? QStringLiteral(" DESC") : QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+QVariantList TZtGridModel::sortValues(const QVector<QVariant> &row) const
+{
+    QVariantList values;
+    for (const SortTerm &t : sortTerms())
+        values << row.value(t.column);
+    return values;
+}
+
+QString TZtGridModel::beyondClause(const QVariantList &values, bool forward, QVariantList &binds) const
+{
+    // Rows strictly after (or before) the values in the grid's order, written out term by term
+    // so that nulls, which come first in ascending order, take their place too.
+    const QList<SortTerm> terms = sortTerms();
+    QStringList alternatives;
+    QVariantList equalBinds;
+    QStringList equal;
+    for (int i = 0; i < terms.size(); ++i) {
+        const QString &e = terms[i].expression;
+        const QVariant &v = values.value(i);
+        const bool up = forward != terms[i].descending;
+        QString step;
+        if (v.isNull())
+            step = up ? QStringLiteral("%1 IS NOT NULL").arg(e) : QString();
+        else
+            step = up ? QStringLiteral("%1 > ?").arg(e) : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(e);
+        if (!step.isEmpty()) {
+            alternatives << QLatin1Char('(') + (equal + QStringList{step}).join(QStringLiteral(" AND ")) +
+                                QLatin1Char(')');
+            binds << equalBinds;
+            if (!v.isNull())
+                binds << v;
+        }
+        if (v.isNull()) {
+            equal << QStringLiteral("%1 IS NULL").arg(e);
+        } else {
+            equal << QStringLiteral("%1 = ?").arg(e);
+            equalBinds << v;
+        }
+    }
+    return alternatives.isEmpty() ? QStringLiteral("(1 = 0)")
+                                  : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+std::vector<QVector<QVariant>> TZtGridModel::readRows(Node *node, const QVariantList *from, bool forward,
+                                                      int limit, int skip) const
+{
+    // Keyset reading: the rows next to a known row, found through the index that serves the
+    // order; only a jump far from every known row passes rows over.
+    std::vector<QVector<QVariant>> rows;
+    const int width = int(m_columns.size()) + 1;
+    auto run = [&](const QString &extra, const QVariantList &extraBinds, int want, int passOver) {
+        QVariantList binds;
+        QString where = whereClause(node, binds);
+        if (!extra.isEmpty()) {
+            where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + extra;
+            binds << extraBinds;
+        }
+        binds << want;
+        if (passOver > 0)
+            binds << passOver;
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        runQuery(q,
+                 QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                         .arg(selectList(), fromSql(), where, orderClause(!forward)) +
+                     (passOver > 0 ? ZtSqlFirstRowsAfterSkip() : ZtSqlFirstRows()),
+                 binds);
+        while (q.next()) {
+            QVector<QVariant> values(width);
+            for (int i = 0; i < width; ++i)
+                values[i] = q.value(i);
+            rows.push_back(std::move(values));
+        }
+    };
+    if (!from) {
+        run(QString(), {}, limit, skip);
+        return rows;
+    }
+    const QList<QPair<QString, QVariantList>> pieces = beyondPieces(*from, forward, skip == 0);
+    for (const auto &[condition, binds] : pieces)
+        if (int(rows.size()) < limit)
+            run(condition, binds, limit - int(rows.size()), skip);
+    return rows;
+}
+
+QList<QPair<QString, QVariantList>> TZtGridModel::beyondPieces(const QVariantList &from, bool forward,
+                                                                 bool split) const
+{
+    QVariantList binds;
+    const QString beyond = beyondClause(from, forward, binds);
+    const QList<SortTerm> terms = sortTerms();
+    const QVariant &first = from.value(0);
+    const bool up = forward != terms.first().descending;
+    if (first.isNull() || (!up && !split))
+        return {{beyond, binds}};
+    // A plain range on the first term lets the engine start reading at the row; towards the start
+    // the nulls of the first term come last, as a piece of their own.
+    QVariantList bounded{first};
+    bounded << binds;
+    const QString &e = terms.first().expression;
+    if (up)
+        return {{QStringLiteral("%1 >= ? AND %2").arg(e, beyond), bounded}};
+    QList<QPair<QString, QVariantList>> pieces{{QStringLiteral("%1 <= ? AND %2").arg(e, beyond), bounded}};
+    if (terms.first().column < m_columns.size())
+        pieces.append({QStringLiteral("%1 IS NULL").arg(e), {}});
+    return pieces;
 }
 
 QString TZtGridModel::whereClause(const Node *node, QVariantList &binds) const
@@ -227,8 +355,8 @@ QString TZtGridModel::whereClause(const Node *node, QVariantList &binds) const
         const int col = columnOf(f.column);
         const TZtGridColumn &c = m_columns[col];
         const QString field = quoted(c.key);
-        const QString text = c.textual ? QStringLiteral("UCase(%1)").arg(field)
-                                       : QStringLiteral("CAST(%1 AS TEXT)").arg(field);
+        const QString text =
+            c.textual ? ZtSqlUpperCase(field) : QStringLiteral("CAST(%1 AS TEXT)").arg(field);
         const QString value = f.value.trimmed();
         if (f.op == QLatin1String("contains") || f.op == QLatin1String("begins")) {
             parts << text + QStringLiteral(" LIKE ? ESCAPE '\\'");
@@ -251,7 +379,7 @@ QString TZtGridModel::whereClause(const Node *node, QVariantList &binds) const
             if (op.isEmpty())
                 continue;
             if (c.textual) {
-                parts << QStringLiteral("UCase(%1) %2 ?").arg(field, op);
+                parts << QStringLiteral("%1 %2 ?").arg(ZtSqlUpperCase(field), op);
                 binds << value.toUpper();
             } else {
                 bool ok = false;
@@ -306,17 +434,127 @@ void TZtGridModel::refresh()
     m_root = std::make_unique<Node>();
     m_cachedRows = 0;
     m_readFailed = false;
+    m_countPending = false;
+    ++m_countGeneration;
     try {
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
         QVariantList binds;
         const QString where = whereClause(m_root.get(), binds);
-        runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where), binds);
-        m_root->count = q.next() ? q.value(0).toInt() : 0;
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where);
+        if (m_filter.isEmpty() || !m_groups.isEmpty()) {
+            // Unfiltered rows are counted by the engine from an index, without their columns.
+            runQuery(q, count, binds);
+            m_root->count = q.next() ? q.value(0).toInt() : 0;
+        } else {
+            // The first rows of the source are counted here: when that is all of them, the count
+            // is exact; otherwise the matches among them stand until the full count arrives.
+            const QString matches = where.isEmpty() ? QStringLiteral("1")
+                                                    : QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END")
+                                                          .arg(where.mid(QStringLiteral(" WHERE ").size()));
+            QVariantList sampleBinds{m_countSampleRows};
+            sampleBinds << binds;
+            // The source's parameters come first in the text, as they are bound.
+            runQuery(q,
+                     QStringLiteral("WITH \"ZtSample\" AS (SELECT * FROM %1%2) SELECT COUNT(*), SUM(%3) FROM "
+                                    "\"ZtSample\"")
+                         .arg(fromSql(), ZtSqlFirstRows(), matches),
+                     sampleBinds);
+            const bool read = q.next();
+            const int scanned = read ? q.value(0).toInt() : 0;
+            m_root->count = read ? q.value(1).toInt() : 0;
+            if (scanned >= m_countSampleRows) {
+                m_countPending = true;
+                startBackgroundCount(count, binds);
+            }
+        }
     } catch (...) {
         endResetModel();
         throw;
     }
     endResetModel();
+}
+
+void TZtGridModel::startBackgroundCount(const QString &sql, const QVariantList &binds)
+{
+    const TZtReaderSettings settings = ZtEngineReaderSettings(QSqlDatabase::database(m_connection, false));
+    const quint64 generation = m_countGeneration;
+    QVariantList all = m_sourceBinds;
+    all << binds;
+    QThread *thread = QThread::create([this, settings, sql, all, generation] {
+        int count = -1;
+        QString error;
+        const QString name = QStringLiteral("ZtGridCount-%1").arg(quintptr(QThread::currentThreadId()));
+        try {
+            QSqlDatabase db = ZtEngineOpenReader(settings, name);
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(sql))
+                throw EZtError(q.lastError().text());
+            for (const QVariant &v : all)
+                q.addBindValue(v);
+            if (!q.exec() || !q.next())
+                throw EZtError(q.lastError().text());
+            count = q.value(0).toInt();
+        } catch (const EZtError &e) {
+            error = e.message();
+        }
+        QSqlDatabase::removeDatabase(name);
+        // The model waits for this thread before it goes, so it is still there.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, count, error] {
+                if (generation != m_countGeneration || !m_countPending)
+                    return;
+                m_countPending = false;
+                if (count < 0)
+                    reportReadFailure(error);
+                else
+                    applyCount(count);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_counters.removeAll(nullptr);
+    m_counters << thread;
+    thread->start(QThread::LowPriority);
+}
+
+void TZtGridModel::applyCount(int count)
+{
+    const int old = m_root->count;
+    if (count > old) {
+        // A block cut short by the provisional end is read again in full.
+        if (old % kBlockRows != 0) {
+            const int partial = old / kBlockRows;
+            m_cachedRows -= int(m_root->blocks.value(partial).rows.size());
+            m_root->blocks.remove(partial);
+            m_root->anchors.remove(partial);
+        }
+        beginInsertRows({}, old, count - 1);
+        m_root->count = count;
+        endInsertRows();
+    } else if (count < old) {
+        beginResetModel(); // rows went meanwhile: read them again
+        m_slots.clear();
+        m_root = std::make_unique<Node>();
+        m_cachedRows = 0;
+        m_root->count = count;
+        endResetModel();
+    }
+    emit countKnown(count);
+}
+
+void TZtGridModel::ensureCounted()
+{
+    if (!m_countPending)
+        return;
+    QVariantList binds;
+    const QString where = whereClause(m_root.get(), binds);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where), binds);
+    m_countPending = false;
+    ++m_countGeneration;
+    applyCount(q.next() ? q.value(0).toInt() : 0);
 }
 
 int TZtGridModel::matchingCount() const
@@ -360,6 +598,46 @@ void TZtGridModel::loadGroups(Node *node) const
     }
 }
 
+std::vector<QVector<QVariant>> TZtGridModel::readBlock(Node *node, int block) const
+{
+    const int start = block * kBlockRows;
+    const int size = qMin(kBlockRows, node->count - start);
+    const int lastBlock = (node->count - 1) / kBlockRows;
+    auto backwards = [](std::vector<QVector<QVariant>> rows) {
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
+    if (block == 0)
+        return readRows(node, nullptr, true, size, 0);
+    if (auto before = node->anchors.constFind(block - 1); before != node->anchors.constEnd())
+        return readRows(node, &before->last, true, size, 0);
+    if (auto after = node->anchors.constFind(block + 1); after != node->anchors.constEnd())
+        return backwards(readRows(node, &after->first, false, size, 0));
+    // While the count is pending the rows held are not the end of the list.
+    const bool endKnown = !(node == m_root.get() && m_countPending);
+    if (block == lastBlock && endKnown) // the end is read from the end, in reverse
+        return backwards(readRows(node, nullptr, false, size, 0));
+    // A jump: from the nearest row known, the start or the end, passing over the rows between.
+    int fromStart = start;
+    int fromEnd = endKnown ? node->count - (start + size) : std::numeric_limits<int>::max();
+    int nearest = -1;
+    int nearestDistance = qMin(fromStart, fromEnd);
+    for (auto it = node->anchors.constBegin(); it != node->anchors.constEnd(); ++it) {
+        const int distance = it.key() < block ? start - (it.key() + 1) * kBlockRows
+                                              : it.key() * kBlockRows - (start + size);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = it.key();
+        }
+    }
+    if (nearest < 0)
+        return fromStart <= fromEnd ? readRows(node, nullptr, true, size, fromStart)
+                                    : backwards(readRows(node, nullptr, false, size, fromEnd));
+    const Node::Anchor &anchor = node->anchors[nearest];
+    return nearest < block ? readRows(node, &anchor.last, true, size, nearestDistance)
+                           : backwards(readRows(node, &anchor.first, false, size, nearestDistance));
+}
+
 const QVector<QVariant> *TZtGridModel::rowAt(Node *node, int row) const
 {
     if (row < 0 || row >= node->count)
@@ -370,26 +648,14 @@ const QVector<QVariant> *TZtGridModel::rowAt(Node *node, int row) const
         if (m_readFailed)
             return nullptr;
         Node::Block loaded;
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        QVariantList binds;
-        const QString where = whereClause(node, binds);
-        binds << kBlockRows << block * kBlockRows;
         try {
-            runQuery(q,
-                     QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-                         .arg(selectList(), fromSql(), where, orderClause()),
-                     binds);
+            loaded.rows = readBlock(node, block);
         } catch (const EZtError &e) {
             reportReadFailure(e.message());
             return nullptr;
         }
-        const int width = int(m_columns.size()) + 1;
-        while (q.next()) {
-            QVector<QVariant> values(width);
-            for (int i = 0; i < width; ++i)
-                values[i] = q.value(i);
-            loaded.rows.push_back(std::move(values));
-        }
+        if (!loaded.rows.empty())
+            node->anchors.insert(block, {sortValues(loaded.rows.front()), sortValues(loaded.rows.back())});
         m_cachedRows += int(loaded.rows.size());
         it = node->blocks.insert(block, std::move(loaded));
         // Keep memory bounded: drop the blocks used longest ago, in every node.
@@ -570,49 +836,40 @@ void TZtGridModel::sort(int column, Qt::SortOrder order)
     refresh();
 }
 
-int TZtGridModel::positionInLeaf(Node *leaf, const QVariant &key) const
+QVariantList TZtGridModel::sortValuesOfKey(const QVariant &key) const
 {
-    // The row's place: the rows of its group that come before it in the sort order.
-    QStringList sortTerms;
-    QList<bool> descending;
-    for (const auto &s : m_sort) {
-        sortTerms << sortExpression(s.first);
-        descending << (s.second == Qt::DescendingOrder);
-    }
-    sortTerms << quoted(m_keyField);
-    descending << false;
-
+    QStringList fields;
+    for (const SortTerm &t : sortTerms())
+        fields << quoted(t.column < m_columns.size() ? m_columns[t.column].key : m_keyField);
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     runQuery(q,
              QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                 .arg(sortTerms.join(QStringLiteral(", ")), fromSql(), quoted(m_keyField)),
+                 .arg(fields.join(QStringLiteral(", ")), fromSql(), quoted(m_keyField)),
              {key});
-    if (!q.next())
-        return -1;
     QVariantList values;
-    for (int i = 0; i < sortTerms.size(); ++i)
-        values << q.value(i);
-    q.finish();
+    if (q.next())
+        for (int i = 0; i < fields.size(); ++i)
+            values << q.value(i);
+    return values;
+}
 
-    QVariantList binds;
-    QString where = whereClause(leaf, binds);
-    QStringList alternatives;
-    QVariantList precedeBinds;
-    for (int i = 0; i < sortTerms.size(); ++i) {
-        QStringList conj;
-        for (int j = 0; j < i; ++j) {
-            conj << sortTerms[j] + QStringLiteral(" = ?");
-            precedeBinds << values[j];
-        }
-        conj << sortTerms[i] + (descending[i] ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
-        precedeBinds << values[i];
-        alternatives << QLatin1Char('(') + conj.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+int TZtGridModel::positionInLeaf(Node *leaf, const QVariant &key) const
+{
+    // The row's place: the rows of its group that come before it in the grid's order.
+    const QVariantList values = sortValuesOfKey(key);
+    if (values.isEmpty())
+        return -1;
+    int before = 0;
+    for (const auto &[condition, extra] : beyondPieces(values, false, true)) {
+        QVariantList binds;
+        QString where = whereClause(leaf, binds);
+        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
+        binds << extra;
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where), binds);
+        before += q.next() ? q.value(0).toInt() : 0;
     }
-    where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
-             alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    binds << precedeBinds;
-    runQuery(q, QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(fromSql(), where), binds);
-    return q.next() ? q.value(0).toInt() : -1;
+    return before;
 }
 
 bool TZtGridModel::passesFilter(Node *leaf, const QVariant &key) const
@@ -657,6 +914,7 @@ QModelIndex TZtGridModel::indexOfKey(const QVariant &key, bool nearest)
                 node = found;
             }
         }
+        ensureCounted();
         // The place a row takes is counted among the rows that pass the filter; a row that does
         // not pass has no place of its own, only the row that now stands where it would be.
         const int pos = positionInLeaf(node, key);
@@ -679,19 +937,8 @@ QModelIndex TZtGridModel::findPrefix(int column, const QString &prefix, const QM
     if (column < 0 || column >= m_columns.size())
         return {};
     try {
-        QStringList terms;
-        for (int g : m_groups)
-            terms << sortExpression(g);
-        QList<bool> descending(m_groups.size(), false);
-        for (const auto &s : m_sort) {
-            terms << sortExpression(s.first);
-            descending << (s.second == Qt::DescendingOrder);
-        }
-        terms << quoted(m_keyField);
-        descending << false;
-
         const TZtGridColumn &c = m_columns[column];
-        const QString text = c.textual ? QStringLiteral("UCase(%1)").arg(quoted(c.key))
+        const QString text = c.textual ? ZtSqlUpperCase(quoted(c.key))
                                        : QStringLiteral("CAST(%1 AS TEXT)").arg(quoted(c.key));
         auto search = [&](bool afterCurrent) -> QVariant {
             QVariantList binds;
@@ -701,34 +948,20 @@ QModelIndex TZtGridModel::findPrefix(int column, const QString &prefix, const QM
             binds << likeEscaped(prefix.toUpper()) + QStringLiteral("%");
             const QVariant fromKey = keyOf(from);
             if (afterCurrent && fromKey.isValid()) {
-                QSqlQuery v(QSqlDatabase::database(m_connection, false));
-                runQuery(v,
-                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(terms.join(QStringLiteral(", ")), fromSql(), quoted(m_keyField)),
-                         {fromKey});
-                if (v.next()) {
-                    // At or after the current row: not strictly before it.
-                    QStringList alternatives;
-                    for (int i = 0; i < terms.size(); ++i) {
-                        QStringList conj;
-                        for (int j = 0; j < i; ++j) {
-                            conj << terms[j] + QStringLiteral(" = ?");
-                            binds << v.value(j);
-                        }
-                        conj << terms[i] + (descending[i] ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
-                        binds << v.value(i);
-                        alternatives << QLatin1Char('(') + conj.join(QStringLiteral(" AND ")) +
-                                            QLatin1Char(')');
-                    }
-                    where += QStringLiteral(" AND NOT (") + alternatives.join(QStringLiteral(" OR ")) +
-                             QLatin1Char(')');
+                const QVariantList values = sortValuesOfKey(fromKey);
+                if (!values.isEmpty()) {
+                    // At or after the current row.
+                    binds << fromKey;
+                    const QString beyond = beyondClause(values, true, binds);
+                    where += QStringLiteral(" AND (%1 = ? OR %2)").arg(quoted(m_keyField), beyond);
                 }
             }
             QSqlQuery q(QSqlDatabase::database(m_connection, false));
             runQuery(q,
-                     QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
-                         .arg(quoted(m_keyField), fromSql(), where, orderClause()),
-                     binds);
+                     QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                             .arg(quoted(m_keyField), fromSql(), where, orderClause()) +
+                         ZtSqlFirstRows(),
+                     binds << 1);
             return q.next() ? q.value(0) : QVariant();
         };
         QVariant key = search(true);

@@ -3,6 +3,8 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QThread>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -75,9 +77,14 @@ public:
     const QList<int> &grouping() const { return m_groups; }
 
     // Reads the counts again and resets the view; raises EZtError when the table cannot be read.
+    // Counting many rows moves to the background: until it ends the grid holds the matching rows
+    // found among the first rows read (countPending), and countKnown brings the rest.
     void refresh();
-    // Rows that match the filter.
+    // Rows that match the filter (so far, while the count is pending).
     int matchingCount() const;
+    bool countPending() const { return m_countPending; }
+    // How many rows are counted on the spot before the count moves to the background.
+    void setCountSampleRows(int rows) { m_countSampleRows = rows; }
 
     bool isGroupRow(const QModelIndex &index) const;
     QVariant keyOf(const QModelIndex &index) const;
@@ -109,6 +116,8 @@ public:
     int cachedRows() const;
 
 signals:
+    // The count of matching rows, once known.
+    void countKnown(int count);
     // A read failed while rows were shown, searched or opened (not in refresh(), which raises).
     void readFailure(const QString &message);
 
@@ -120,15 +129,36 @@ private:
     void loadGroups(Node *node) const;
     const QVector<QVariant> *rowAt(Node *node, int row) const;
     QString whereClause(const Node *node, QVariantList &binds) const;
-    QString orderClause() const;
+    struct SortTerm
+    {
+        QString expression;
+        int column; // in a row's values; the key stands after the columns
+        bool descending;
+    };
+    QList<SortTerm> sortTerms() const;
+    QString orderClause(bool reversed = false) const;
+    QVariantList sortValues(const QVector<QVariant> &row) const;
+    // Rows after (or before) the sort values in the grid's order.
+    QString beyondClause(const QVariantList &values, bool forward, QVariantList &binds) const;
+    std::vector<QVector<QVariant>> readRows(Node *node, const QVariantList *from, bool forward, int limit,
+                                            int skip) const;
+    std::vector<QVector<QVariant>> readBlock(Node *node, int block) const;
     QString sortExpression(int column) const;
     QString selectList() const;
     QString quoted(const QString &identifier) const;
     QString fromSql() const;
     Node *slotOf(Node *leaf, int row) const;
     int positionInLeaf(Node *leaf, const QVariant &key) const;
+    QVariantList sortValuesOfKey(const QVariant &key) const;
+    // The conditions, in reading order, that together give the rows beyond the values; `split`
+    // lets the nulls of the first term be a piece of their own, so each piece reads by a range.
+    QList<QPair<QString, QVariantList>> beyondPieces(const QVariantList &from, bool forward, bool split) const;
     void runQuery(class QSqlQuery &q, const QString &sql, const QVariantList &binds) const;
     void reportReadFailure(const QString &message) const;
+    void startBackgroundCount(const QString &sql, const QVariantList &binds);
+    void applyCount(int count);
+    // Finishes a pending count now (a seek needs every row's place).
+    void ensureCounted();
     bool passesFilter(Node *leaf, const QVariant &key) const;
 
     QString m_connection;
@@ -146,4 +176,8 @@ private:
     mutable int m_cachedRows = 0;
     mutable quint64 m_useClock = 0;
     mutable bool m_readFailed = false;
+    int m_countSampleRows = 50000;
+    bool m_countPending = false;
+    quint64 m_countGeneration = 0; // a count that ends after the next refresh is dropped
+    QList<QPointer<QThread>> m_counters;
 };

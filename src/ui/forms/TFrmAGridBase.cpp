@@ -70,6 +70,8 @@ TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback c
     : TFrmAABase(owner, accessMode, std::move(callback), recordId, parentKey, value),
       m_model(nullptr)
 {
+    // A count that ends in the background shows when known.
+    connect(m_model, &TZtGridModel::countKnown, this, [this] { updateRecordCount(); });
     resize(760, 520);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);

@@ -9,10 +9,12 @@
 #include "ui/forms/TZtFilterHeader.h"
 #include "ui/forms/TZtGridView.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,10 +35,24 @@ TZtDetailExpander::TZtDetailExpander(TZtGridView *view, const QList<TZtGridLevel
     view->setRootIsDecorated(true);
     // A reset releases the panels (the view deletes them later).
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_panels.clear(); });
+    // Rows coming into view expand while Expand All is on.
+    view->viewport()->installEventFilter(this);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleShownRows(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_autoExpanded.clear();
+        scheduleShownRows();
+    });
+    // A row opened in view reads its details at once; rows opened out of view (a view-wide
+    // expand) read theirs when they come into view.
     connect(view, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         TZtGridModel *m = m_view->gridModel();
-        if (!m->isGroupRow(index) && !m->isDetailRow(index))
+        if (m->isGroupRow(index) || m->isDetailRow(index))
+            return;
+        const QRect r = m_view->visualRect(index.siblingAtColumn(firstShownColumn()));
+        if (r.isValid() && r.bottom() >= 0 && r.top() <= shownHeight())
             panelOf(index, true);
+        else
+            scheduleShownRows();
     });
 }
 
@@ -53,14 +69,7 @@ TZtGridLevelPanel *TZtDetailExpander::panelOf(const QModelIndex &dataRow, bool c
         return nullptr;
     // The panel sits on the first shown column, which the spanned row stretches across the grid
     // (a hidden column would hide it).
-    QHeaderView *h = m_view->header();
-    int column = 0;
-    for (int visual = 0; visual < h->count(); ++visual)
-        if (!h->isSectionHidden(h->logicalIndex(visual))) {
-            column = h->logicalIndex(visual);
-            break;
-        }
-    const QModelIndex slot = detail.siblingAtColumn(column);
+    const QModelIndex slot = detail.siblingAtColumn(firstShownColumn());
     const TZtGridLevelDef &level = m_levels.first();
     QVariantList masterValues;
     for (const QString &key : level.masterKeys)
@@ -73,6 +82,9 @@ TZtGridLevelPanel *TZtDetailExpander::panelOf(const QModelIndex &dataRow, bool c
     m_view->setFirstColumnSpanned(0, dataRow.siblingAtColumn(0), true);
     m_view->setIndexWidget(slot, panel);
     m_panels << panel;
+    if (panel->expander())
+        for (auto it = m_deeper.constBegin(); it != m_deeper.constEnd(); ++it)
+            panel->expander()->expandAll(it.key() - 1, it.value());
     fitPanel(dataRow, panel);
     const QPersistentModelIndex row(dataRow.siblingAtColumn(0));
     connect(panel, &TZtGridLevelPanel::heightChanged, this, [this, row, panel] {
@@ -106,23 +118,79 @@ void TZtDetailExpander::expandAll(int depth, bool expand)
     if (m_levels.isEmpty())
         return;
     if (depth > 0) {
+        m_deeper.insert(depth, expand);
         for (TZtGridLevelPanel *p : panels())
             if (p->expander())
                 p->expander()->expandAll(depth - 1, expand);
         return;
     }
-    // The rows held in memory: those read to be shown, never the whole table.
+    m_expandAll = expand;
+    m_autoExpanded.clear();
+    if (expand)
+        expandShownRows();
+    else
+        m_view->collapseAll();
+}
+
+int TZtDetailExpander::firstShownColumn() const
+{
+    QHeaderView *h = m_view->header();
+    for (int visual = 0; visual < h->count(); ++visual)
+        if (!h->isSectionHidden(h->logicalIndex(visual)))
+            return h->logicalIndex(visual);
+    return 0;
+}
+
+int TZtDetailExpander::shownHeight() const
+{
+    // A view not laid out yet shows about twenty lines.
+    return qMax(m_view->viewport()->height(), m_view->fontMetrics().height() * 20);
+}
+
+void TZtDetailExpander::scheduleShownRows()
+{
+    if (m_shownRowsPending)
+        return;
+    m_shownRowsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_shownRowsPending = false;
+        expandShownRows();
+    });
+}
+
+void TZtDetailExpander::expandShownRows()
+{
+    // Only the rows in view: each expanded row reads its details, so rows never shown cost nothing.
     TZtGridModel *m = m_view->gridModel();
-    const int rows = qMin(m->rowCount(), 200);
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex row = m->index(r, 0);
-        if (m->isGroupRow(row))
+    const int bottom = shownHeight();
+    int seen = 0;
+    for (QModelIndex i = m_view->indexAt(QPoint(1, 1)); i.isValid() && seen < 200;
+         i = m_view->indexBelow(i), ++seen) {
+        if (m_view->visualRect(i).top() > bottom)
+            break;
+        const QModelIndex row = i.siblingAtColumn(0);
+        if (m->isGroupRow(row) || m->isDetailRow(row))
             continue;
-        if (expand)
-            m_view->expand(row);
-        else
-            m_view->collapse(row);
+        if (m_expandAll) {
+            const QString key = m->keyOf(row).toString();
+            if (!m_autoExpanded.contains(key)) {
+                m_autoExpanded.insert(key);
+                if (!m_view->isExpanded(row)) {
+                    m_view->expand(row);
+                    continue;
+                }
+            }
+        }
+        if (m_view->isExpanded(row))
+            panelOf(row, true);
     }
+}
+
+bool TZtDetailExpander::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        scheduleShownRows();
+    return QObject::eventFilter(watched, event);
 }
 
 int TZtDetailExpander::contentHeight(int limit) const
@@ -187,6 +255,10 @@ TZtGridLevelPanel::TZtGridLevelPanel(const TZtGridLevelDef &level, const QList<T
                 refresh();
             });
     connect(m_view->filterHeader(), &TZtFilterHeader::filterEdited, this, [this] { applyFilterRow(); });
+    connect(m_model, &TZtGridModel::countKnown, this, [this] {
+        showCount();
+        emit heightChanged();
+    });
     connect(
         m_model, &TZtGridModel::readFailure, this,
         [this](const QString &message) {
@@ -211,13 +283,18 @@ void TZtGridLevelPanel::refresh()
                 break;
         }
     }
-    m_count->setText(ZtInterfaceLocale().toString(m_model->matchingCount()));
+    showCount();
     QModelIndex target = key.isValid() ? m_model->indexOfKey(key) : QModelIndex();
     if (!target.isValid())
         target = m_model->firstDataRow();
     if (target.isValid())
         m_view->setCurrentIndex(target);
     emit heightChanged();
+}
+
+void TZtGridLevelPanel::showCount()
+{
+    m_count->setText(ZtInterfaceLocale().toString(m_model->matchingCount()));
 }
 
 int TZtGridLevelPanel::preferredHeight() const

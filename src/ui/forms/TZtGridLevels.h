@@ -4,7 +4,9 @@
 #include "ui/forms/TZtBandHeader.h"
 
 #include <QFrame>
+#include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 
 class QLabel;
@@ -42,8 +44,11 @@ public:
     TZtGridLevelPanel *panelOf(const QModelIndex &dataRow, bool create);
     // Panels open now, at this level.
     QList<TZtGridLevelPanel *> panels() const;
-    // Expands (or collapses) the data rows held in memory at `depth` levels below this view.
+    // Expands (or collapses) every data row `depth` levels below this view. Expanding is a mode of
+    // the level: rows expand as they come into view (and panels made later follow), so that the
+    // rows never shown are never read.
     void expandAll(int depth, bool expand);
+    bool expandsAll() const { return m_expandAll; }
     // The total height the view needs for its rows and open details, at most `limit`.
     int contentHeight(int limit) const;
 
@@ -51,8 +56,15 @@ signals:
     void panelCreated(TZtGridLevelPanel *panel);
     void detailHeightChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fitPanel(const QModelIndex &dataRow, TZtGridLevelPanel *panel);
+    int shownHeight() const;
+    int firstShownColumn() const;
+    void scheduleShownRows();
+    void expandShownRows();
 
     TZtGridView *m_view;
     QList<TZtGridLevelDef> m_levels;
@@ -60,6 +72,10 @@ private:
     QString m_connection;
     int m_depth;
     QList<QPointer<TZtGridLevelPanel>> m_panels;
+    bool m_expandAll = false;
+    bool m_shownRowsPending = false;
+    QSet<QString> m_autoExpanded; // rows expanded by the mode: a row the user closes stays closed
+    QMap<int, bool> m_deeper;     // Expand / Collapse All of deeper levels, for panels made later
 };
 
 // The grid of one detail level inside its master row: bands, column headers with the filter
@@ -91,6 +107,7 @@ signals:
 
 private:
     void applyFilterRow();
+    void showCount();
 
     TZtGridLevelDef m_level;
     int m_depth;
