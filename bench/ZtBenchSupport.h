@@ -3,13 +3,11 @@
 // the open window of a class.
 #pragma once
 
+#include "BenchSupport.h"
 #include "ui/app/TFrmMainForm.h"
 
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <stdexcept>
@@ -27,28 +25,16 @@ inline QString ZtBenchRange(std::vector<double> ms)
 
 inline long ZtBenchRssKb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
+    return bench::rssKb();
 }
 
-// Seconds the sqlite3 shell reports for the statements of the script (".timer on" is added).
+// Seconds the sqlite3 shell reports for the statements of the script.
 inline double ZtBenchShellSeconds(const QString &file, const QString &statements)
 {
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {file});
-    shell.write((QStringLiteral(".timer on\n") + statements).toUtf8());
-    shell.closeWriteChannel();
-    if (!shell.waitForFinished(60000))
+    const double ms = bench::shellMs(file, statements);
+    if (ms < 0)
         throw std::runtime_error("sqlite3 shell");
-    double total = 0;
-    static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-    for (auto m = real.globalMatch(QString::fromUtf8(shell.readAllStandardOutput())); m.hasNext();)
-        total += m.next().captured(1).toDouble();
-    return total;
+    return ms / 1000.0;
 }
 
 // The first open MDI window of a class.

@@ -32,6 +32,10 @@ bool sameValue(const QVariant &a, const QVariant &b)
         return a.isNull() == b.isNull();
     return a == b || a.toString() == b.toString();
 }
+QString quotedIdentifier(QString identifier)
+{
+    return QLatin1Char('"') + identifier.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
 } // namespace
 
 struct TZtGridModel::Node
@@ -203,8 +207,7 @@ void TZtGridModel::setGrouping(const QList<int> &columns)
 
 QString TZtGridModel::quoted(const QString &identifier) const
 {
-    QString s = identifier;
-    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return quotedIdentifier(identifier);
 }
 
 QString TZtGridModel::selectList() const
@@ -348,47 +351,49 @@ QList<QPair<QString, QVariantList>> TZtGridModel::beyondPieces(const QVariantLis
     return pieces;
 }
 
+QString ZtGridCriterionSql(const TZtGridColumn &c, const TZtFilterCriterion &f, QVariantList &binds)
+{
+    const QString field = quotedIdentifier(c.key);
+    const QString text = c.textual ? ZtSqlUpperCase(field) : QStringLiteral("CAST(%1 AS TEXT)").arg(field);
+    const QString value = f.value.trimmed();
+    if (f.op == QLatin1String("contains") || f.op == QLatin1String("begins")) {
+        const QString escaped = likeEscaped(value.toUpper());
+        binds << (f.op == QLatin1String("contains") ? QStringLiteral("%") + escaped : escaped) +
+                     QStringLiteral("%");
+        return text + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    }
+    if (f.op == QLatin1String("empty") || f.op == QLatin1String("notEmpty")) {
+        const QString empty = QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
+        return f.op == QLatin1String("empty") ? empty : QStringLiteral("NOT ") + empty;
+    }
+    static const QHash<QString, QString> ops = {
+        {QStringLiteral("equals"), QStringLiteral("=")},
+        {QStringLiteral("notEquals"), QStringLiteral("<>")},
+        {QStringLiteral("greater"), QStringLiteral(">")},
+        {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
+        {QStringLiteral("less"), QStringLiteral("<")},
+        {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
+    };
+    const QString op = ops.value(f.op);
+    if (op.isEmpty())
+        return {};
+    if (c.textual) {
+        binds << value.toUpper();
+        return QStringLiteral("%1 %2 ?").arg(ZtSqlUpperCase(field), op);
+    }
+    bool ok = false;
+    const double number = QLocale::c().toDouble(QString(value).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    binds << (ok ? QVariant(number) : QVariant(value));
+    return QStringLiteral("%1 %2 ?").arg(field, op);
+}
+
 QString TZtGridModel::whereClause(const Node *node, QVariantList &binds) const
 {
     QStringList parts;
     for (const TZtFilterCriterion &f : m_filter) {
-        const int col = columnOf(f.column);
-        const TZtGridColumn &c = m_columns[col];
-        const QString field = quoted(c.key);
-        const QString text =
-            c.textual ? ZtSqlUpperCase(field) : QStringLiteral("CAST(%1 AS TEXT)").arg(field);
-        const QString value = f.value.trimmed();
-        if (f.op == QLatin1String("contains") || f.op == QLatin1String("begins")) {
-            parts << text + QStringLiteral(" LIKE ? ESCAPE '\\'");
-            const QString escaped = likeEscaped(value.toUpper());
-            binds << (f.op == QLatin1String("contains") ? QStringLiteral("%") + escaped : escaped) +
-                         QStringLiteral("%");
-        } else if (f.op == QLatin1String("empty") || f.op == QLatin1String("notEmpty")) {
-            const QString empty = QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
-            parts << (f.op == QLatin1String("empty") ? empty : QStringLiteral("NOT ") + empty);
-        } else {
-            static const QHash<QString, QString> ops = {
-                {QStringLiteral("equals"), QStringLiteral("=")},
-                {QStringLiteral("notEquals"), QStringLiteral("<>")},
-                {QStringLiteral("greater"), QStringLiteral(">")},
-                {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
-                {QStringLiteral("less"), QStringLiteral("<")},
-                {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
-            };
-            const QString op = ops.value(f.op);
-            if (op.isEmpty())
-                continue;
-            if (c.textual) {
-                parts << QStringLiteral("%1 %2 ?").arg(ZtSqlUpperCase(field), op);
-                binds << value.toUpper();
-            } else {
-                bool ok = false;
-                const double number =
-                    QLocale::c().toDouble(QString(value).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-                parts << QStringLiteral("%1 %2 ?").arg(field, op);
-                binds << (ok ? QVariant(number) : QVariant(value));
-            }
-        }
+        const QString part = ZtGridCriterionSql(m_columns[columnOf(f.column)], f, binds);
+        if (!part.isEmpty())
+            parts << part;
     }
     // The groups on the way to the node.
     for (const Node *n = node; n && n->parent; n = n->parent) {

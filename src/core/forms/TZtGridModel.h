@@ -38,6 +38,11 @@ struct TZtFilterCriterion
     bool operator==(const TZtFilterCriterion &o) const = default;
 };
 
+// One criterion as SQL on its column, comparing as the grid does (text without regard to case);
+// its values are appended to binds. Empty for an unknown operator.
+QString ZtGridCriterionSql(const TZtGridColumn &column, const TZtFilterCriterion &criterion,
+                           QVariantList &binds);
+
 // The rows of one table for a grid, read from the database in blocks as they are shown, never
 // all at once: filtering, sorting, grouping and counting run as SQL on the connection. Rows
 // under groups are loaded when a group is opened. Every value reaches SQL as a bound parameter.

@@ -2,8 +2,6 @@
 
 #include "core/data/EZtDataError.h"
 
-#include <QHash>
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,52 +12,6 @@ QString quoted(QString identifier)
     return QLatin1Char('"') + identifier.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QString likeEscaped(const QString &text)
-{
-    QString out;
-    for (QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
-// One criterion as SQL, comparing as the grid does (text without regard to case).
-QString criterionSql(const TZtGridColumn &c, const TZtFilterCriterion &f, QVariantList &binds)
-{
-    const QString field = quoted(c.key);
-    const QString text =
-        c.textual ? QStringLiteral("UCase(%1)").arg(field) : QStringLiteral("CAST(%1 AS TEXT)").arg(field);
-    const QString value = f.value.trimmed();
-    if (f.op == QLatin1String("contains") || f.op == QLatin1String("begins")) {
-        const QString escaped = likeEscaped(value.toUpper());
-        binds << (f.op == QLatin1String("contains") ? QStringLiteral("%") + escaped : escaped) +
-                     QStringLiteral("%");
-        return text + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    }
-    const QString empty = QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
-    if (f.op == QLatin1String("empty"))
-        return empty;
-    if (f.op == QLatin1String("notEmpty"))
-        return QStringLiteral("NOT ") + empty;
-    static const QHash<QString, QString> ops = {
-        {QStringLiteral("equals"), QStringLiteral("=")},         {QStringLiteral("notEquals"), QStringLiteral("<>")},
-        {QStringLiteral("greater"), QStringLiteral(">")},        {QStringLiteral("greaterOrEqual"), QStringLiteral(">=")},
-        {QStringLiteral("less"), QStringLiteral("<")},           {QStringLiteral("lessOrEqual"), QStringLiteral("<=")},
-    };
-    const QString op = ops.value(f.op);
-    if (op.isEmpty())
-        return {};
-    if (c.textual) {
-        binds << value.toUpper();
-        return QStringLiteral("UCase(%1) %2 ?").arg(field, op);
-    }
-    bool ok = false;
-    const double number = QLocale::c().toDouble(QString(value).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    binds << (ok ? QVariant(number) : QVariant(value));
-    return QStringLiteral("%1 %2 ?").arg(field, op);
-}
 } // namespace
 
 TZtGridDistinct ZtGridDistinctValues(const TZtGridSource &source, const QList<TZtGridColumn> &columns,
@@ -81,7 +33,7 @@ TZtGridDistinct ZtGridDistinctValues(const TZtGridSource &source, const QList<TZ
         const TZtGridColumn *c = find(f.column);
         if (!c || f.column == column)
             continue;
-        const QString sql = criterionSql(*c, f, binds);
+        const QString sql = ZtGridCriterionSql(*c, f, binds);
         if (!sql.isEmpty())
             where << sql;
     }
