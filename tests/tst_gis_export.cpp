@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestProgramFolder.h"
 
+#include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtConnection.h"
@@ -283,6 +284,12 @@ private slots:
         QCOMPARE(attr(s1, "Width of Functional Formations").toInt(), 4);
         QCOMPARE(attr(s1, "SFI Tree Leaf").toInt(), 11);
         QCOMPARE(attr(s1, "Surveyor").toString(), QStringLiteral("Rossi"));
+        if (o.format == gfKML) { // placemarks carry a label a globe viewer shows
+            QCOMPARE(attr(garda, "Name").toString(), QStringLiteral("Garda"));
+            QCOMPARE(attr(north, "Name").toString(), QStringLiteral("North"));
+            QVERIFY2(attr(s1, "Name").toString().startsWith(QLatin1String("North #")),
+                     qPrintable(attr(s1, "Name").toString()));
+        }
         // Every parameter and result column of a survey is there: ids, names, 3 identification,
         // 28 parameters, 8 results, notes (after the fields KML's reader adds of its own).
         const QJsonArray fields = surveys.value("fields").toArray();
@@ -488,9 +495,27 @@ private slots:
         d.show();
         QTest::qWait(50);
         saveScreenshot(&d, QStringLiteral("gis-export-dialog-it.png"));
+        QStringList told;
+        QList<int> replies{mrOk};
+        ZtSetMessageHandler([&](TZtMsgKind, const QList<TZtMsgButton> &, const QString &text) {
+            told << text;
+            return replies.isEmpty() ? int(mrCancel) : replies.takeFirst();
+        });
         d.BtnExportClick();
         QVERIFY2(d.lastResult().ok, qPrintable(d.lastResult().error));
         QCOMPARE(opened, QStringList{target("gpkg")});
+        // The user is told which file was written.
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(QDir::toNativeSeparators(target("gpkg"))), qPrintable(told[0]));
+        // Exporting again over it asks first; No leaves the file as it was.
+        const QDateTime written = QFileInfo(target("gpkg")).lastModified();
+        replies << mrNo;
+        d.BtnExportClick();
+        ZtSetMessageHandler({});
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told[1].startsWith(QStringLiteral("Questi file esistono già")), qPrintable(told[1]));
+        QCOMPARE(QFileInfo(target("gpkg")).lastModified(), written);
+        QCOMPARE(opened.size(), 1);
         const QJsonObject ds = probe(target("gpkg"));
         QCOMPARE(ds.value("layers").toArray().size(), 3);
         QCOMPARE(layerOf(ds, "lakes").value("count").toInt(), 2);

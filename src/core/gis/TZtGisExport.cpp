@@ -780,13 +780,24 @@ void Exporter::writeStagedKml()
             GDALClose(kml);
             throw Failure{gdalMessage()};
         }
+        // Placemarks are labelled by the KML "Name" field: the shore zone's name where the layer has
+        // one (with the form number for surveys), else the lake's.
+        OGRFieldDefn label("Name", OFTString);
+        layer->CreateField(&label);
         for (int i = 0; i < defn->GetFieldCount(); ++i)
             layer->CreateField(defn->GetFieldDefn(i));
+        const int shoreAt = defn->GetFieldIndex(fieldName(kZoneFields[kZoneShoreName]).toUtf8().constData());
+        const int lakeAt = defn->GetFieldIndex(fieldName(kZoneFields[kZoneShoreName - 1]).toUtf8().constData());
+        const int formAt = defn->GetFieldIndex(fieldName(kSurveyFields[5]).toUtf8().constData());
         out->layer->ResetReading();
         qint64 n = 0;
         for (auto &f : *out->layer) {
             OGRFeature copy(layer->GetLayerDefn());
             copy.SetFrom(f.get());
+            QString name = QString::fromUtf8(f->GetFieldAsString(shoreAt >= 0 ? shoreAt : std::max(lakeAt, 0)));
+            if (formAt >= 0 && f->IsFieldSetAndNotNull(formAt))
+                name += QStringLiteral(" #") + QString::fromUtf8(f->GetFieldAsString(formAt));
+            copy.SetField("Name", name.toUtf8().constData());
             if (layer->CreateFeature(&copy) != OGRERR_NONE) {
                 GDALClose(kml);
                 throw Failure{gdalMessage()};

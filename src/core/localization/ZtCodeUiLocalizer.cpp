@@ -786,6 +786,10 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"Q20Y", "Export Cancelled: No File Was Written.",
      "Esportazione annullata: nessun file è stato scritto."},
     {"Q20Z", "A File Name Must Be Given.", "Occorre indicare il nome del file."},
+    {"R20A", "Export Progress", "Avanzamento dell'esportazione"},
+    {"R20B", "Export Done. Files Written:\n%S", "Esportazione completata. File scritti:\n%S"},
+    {"R20C", "These Files Already Exist And Will Be Replaced:\n%S\nReplace Them?",
+     "Questi file esistono già e saranno sostituiti:\n%S\nSostituirli?"},
     // -- end of Q20x --
     // -- Q14U grid panel: column filter drop-downs --
     {"Q14U", "(All)", "(Tutti)"},

@@ -60,7 +60,12 @@ public:
 
 QAccessibleInterface *lookupBoxAccessible(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TZtLookupBox") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("TZtLookupBox"))
+        return new TZtLookupBoxAccessible(static_cast<QWidget *>(object));
+    // Any other drop-down list given a name (by its label) keeps it too.
+    if (className == QLatin1String("QComboBox") && !static_cast<QWidget *>(object)->accessibleName().isEmpty())
         return new TZtLookupBoxAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
@@ -74,13 +79,18 @@ bool sameKey(const QVariant &a, const QVariant &b)
 }
 } // namespace
 
-TZtLookupBox::TZtLookupBox(QWidget *parent) : QComboBox(parent)
+void ZtInstallComboBoxAccessibility()
 {
-    static const bool factoryInstalled = [] {
+    static const bool installed = [] {
         QAccessible::installFactory(lookupBoxAccessible);
         return true;
     }();
-    Q_UNUSED(factoryInstalled);
+    Q_UNUSED(installed);
+}
+
+TZtLookupBox::TZtLookupBox(QWidget *parent) : QComboBox(parent)
+{
+    ZtInstallComboBoxAccessibility();
     setEditable(false);
     setMinimumContentsLength(12);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

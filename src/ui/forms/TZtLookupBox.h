@@ -10,6 +10,10 @@
 
 class QAbstractButton;
 
+// Drop-down lists reach screen readers by the name they are given (their label's), not by the
+// chosen text; lookup boxes also say the chosen text as their value. Installed once.
+void ZtInstallComboBoxAccessibility();
+
 // A drop-down list bound to a lookup table: the item data is the stored key (a code or a record
 // id), the text is the description in the user's language; sorted by text. Delete empties the
 // choice. A "new" button beside it opens the table's edit window in New mode; when that window

@@ -152,7 +152,8 @@ void TFrmGisExportDialog::FormLocalizeControls()
     GrpLakes->setTitle(ZtLocalizeControl(QStringLiteral("Q20N")));
     RbnFilteredLakes->setText(
         ZtLocalizeControl(QStringLiteral("Q20P"), int(m_filteredLakes ? m_filteredLakes->size() : 0)));
-    CbxFormat->setAccessibleName(LblFormat->text());
+    CbxFormat->setAccessibleName(LblFormat->text().remove(QLatin1Char('&')));
+    PrgExport->setAccessibleName(ZtLocalizeControl(QStringLiteral("R20A")));
     EdtFileName->setAccessibleName(LblFileName->text());
 }
 
@@ -202,6 +203,15 @@ void TFrmGisExportDialog::BtnExportClick()
         ZtMessageDlg(mtError, {mbOK}, ZtLocalizeControl(QStringLiteral("Q20Z")));
         return;
     }
+    // An earlier export is replaced only when the user says so.
+    QStringList existing;
+    for (const QString &file : ZtGisOutputFiles(o))
+        if (QFileInfo::exists(file))
+            existing << QDir::toNativeSeparators(file);
+    if (!existing.isEmpty() &&
+        ZtMessageDlg(mtConfirmation, {mbYes, mbNo},
+                     ZtLocalizeControl(QStringLiteral("R20C"), existing.join(QLatin1Char('\n')))) != mrYes)
+        return;
     TFrmMainDataModule *dm = ZtMainDataModule();
     if (!dm)
         return;
@@ -216,6 +226,11 @@ void TFrmGisExportDialog::BtnExportClick()
     });
     setRunning(false);
     if (m_result.ok) {
+        QStringList written;
+        for (const QString &file : m_result.files)
+            written << QDir::toNativeSeparators(file);
+        ZtMessageDlg(mtInformation, {mbOK},
+                     ZtLocalizeControl(QStringLiteral("R20B"), written.join(QLatin1Char('\n'))));
         if (ChkOpenAfter->isChecked() && !m_result.files.isEmpty())
             ZtOpenFileWithDesktop(m_result.files.constFirst());
         setModalResult(mrOk);
