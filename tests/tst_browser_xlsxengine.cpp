@@ -280,6 +280,9 @@ private slots:
         QTest::newRow("optional decimals, rounded") << "#,##0.####" << QVariant(2350.123456) << 2350.1235
                                                     << "#,##0.####";
         QTest::newRow("no decimals") << "#,##0" << QVariant(1234.5) << 1235.0 << "#,##0";
+        // 0.35 is held just below 0.35 in binary: rounded as written, as a spreadsheet shows it.
+        QTest::newRow("half of a shown decimal") << "0.0" << QVariant(0.35) << 0.4 << "0.0";
+        QTest::newRow("negative half") << "0.00" << QVariant(-2.675) << -2.68 << "0.00";
         QTest::newRow("percent") << "0.0%" << QVariant(0.12345) << 0.123 << "0.0%";
     }
 

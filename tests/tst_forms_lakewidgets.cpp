@@ -209,6 +209,9 @@ private slots:
         QTest::newRow("dmy digits") << "D" << "15062024" << june15 << "15/06/2024";
         QTest::newRow("dmy digits in mdy order") << "D" << "06152024" << QDate() << "06152024";
         QTest::newRow("ymd digits") << "Y" << "20240615" << june15 << "2024/06/15";
+        QTest::newRow("mdy two-digit year") << "M" << "6/1/24" << QDate(2024, 6, 1) << "06/01/2024";
+        QTest::newRow("dmy two-digit year, last century") << "D" << "15/6/87" << QDate(1987, 6, 15)
+                                                          << "15/06/1987";
         QTest::newRow("ymd placeholder") << "Y" << "" << QDate() << "";
         QTest::newRow("seven digits") << "M" << "0615202" << QDate() << "0615202";
         QTest::newRow("letters") << "D" << "15 giu" << QDate() << "15 giu";

@@ -246,6 +246,32 @@ private slots:
         }
     }
 
+    // A field refused at Save is scrolled into view, not only focused.
+    void saveShowsTheRefusedField()
+    {
+        ZtCurrentUser().ValWarnMode = QStringLiteral("2");
+        TSurvey *w = open(faNew);
+        w->EdtFormNumber->setValue(7);
+        w->setSurveyDate(QDate(2024, 5, 2));
+        TZtSurveySpin *first = w->spin(QStringLiteral("Artif"));
+        first->setValue(0.33);
+        QScrollBar *bar = w->ScrlBoxMain->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QWidget *viewport = w->ScrlBoxMain->viewport();
+        QVERIFY(!viewport->rect().contains(first->mapTo(viewport, QPoint(0, 0))));
+        QTest::mouseClick(w->BtnSave, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(first->hasFocus());
+        QVERIFY2(viewport->rect().contains(first->mapTo(viewport, QPoint(0, 0))),
+                 qPrintable(QStringLiteral("field at y=%1").arg(first->mapTo(viewport, QPoint(0, 0)).y())));
+        QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Survey")), 0);
+        w->Saved = true;
+        w->frameWindow()->close();
+        QCoreApplication::processEvents();
+    }
+
     // The same form number, lake, shore and day is refused, whatever time the other survey carries;
     // that survey itself may be saved again.
     void duplicateSurvey()

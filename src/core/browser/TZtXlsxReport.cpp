@@ -14,11 +14,28 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
 
 namespace {
+// Rounds the decimal a double is written as (its shortest form), half away from zero: 0.35 to one
+// decimal gives 0.4 as a spreadsheet shows it, although its binary value lies just below 0.35.
+double roundShown(double value, int decimals)
+{
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf - 8, value, std::chars_format::scientific);
+    const std::string text(buf, res.ptr);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos)
+        return value;
+    const std::string scaled = text.substr(0, e + 1) + std::to_string(std::stoi(text.substr(e + 1)) + decimals);
+    double y = value;
+    std::from_chars(scaled.data(), scaled.data() + scaled.size(), y);
+    return std::round(y) / std::pow(10.0, decimals);
+}
+
 
 constexpr const char *kRelDrawing =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
@@ -1214,7 +1231,7 @@ void TZtXlsxFill::writeCell(QByteArray &out, TSheet &sheet, const TCell &cell, c
         }
         const TNumberStyle &ns = numberStyle(cell.styleIndex);
         if (ns.decimals >= 0)
-            d = RoundDecimals(d, ns.decimals);
+            d = roundShown(d, ns.decimals);
         open(ns.wholeStyle >= 0 && d == std::trunc(d) ? styleAttribute(ns.wholeStyle) : cell.style, nullptr);
         out += "><v>";
         appendNumber(out, d);

@@ -129,7 +129,8 @@ TSSBtnClose::TSSBtnClose(QWidget *parent)
 }
 
 TSSBtnPrint::TSSBtnPrint(QWidget *parent)
-    : TSSBtnBase(parent, QStringLiteral("&Print..."), QStringLiteral("btn-print"), QStringLiteral("Print"))
+    : TSSBtnBase(parent, ZtLocalizeControl(QStringLiteral("000D")), QStringLiteral("btn-print"),
+                 ZtLocalizeControl(QStringLiteral("0005")))
 {}
 
 TSSBtnRetry::TSSBtnRetry(QWidget *parent)

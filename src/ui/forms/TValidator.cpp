@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -295,6 +296,10 @@ void TValidator::ValidObjectOn(QWidget *control)
         m_refocusing = true;
         control->setFocus(Qt::OtherFocusReason);
         m_refocusing = false;
+        // A long window scrolls the marked field into view (focusing alone does not).
+        for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(w))
+                area->ensureWidgetVisible(control);
     }
 }
 

@@ -73,7 +73,16 @@ QDate TZtDateEdit::parse(const QString &text, const QString &format)
     // A day or month of one digit: "6/5/2024".
     QString loose = format;
     loose.replace(QLatin1String("MM"), QLatin1String("M")).replace(QLatin1String("dd"), QLatin1String("d"));
-    return QDate::fromString(t, loose);
+    d = QDate::fromString(t, loose);
+    if (d.isValid())
+        return d;
+    // A year of two digits, as people write dates ("6/1/24"): the latest such year not beyond next year.
+    loose.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+    d = QDate::fromString(t, loose);
+    if (!d.isValid())
+        return d;
+    d = d.addYears(2000 - 1900);
+    return d.year() > QDate::currentDate().year() + 1 ? d.addYears(-100) : d;
 }
 
 void TZtDateEdit::setDate(const QDate &date)
