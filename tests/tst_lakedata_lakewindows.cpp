@@ -1,12 +1,12 @@
 // The lake, shore-zone and document windows in the running program on a fresh database.
 #include "tst_refdata_fixture.h"
 
+#include "core/app/ZtSession.h"
 #include "ui/forms/TValidator.h"
 #include "ui/forms/TZtCoordinateGroup.h"
 #include "ui/forms/TZtDateEdit.h"
 #include "ui/forms/TZtLookupBox.h"
 #include "ui/forms/TZtPictureBox.h"
-#include "core/app/ZtSession.h"
 #include "ui/lakedata/TFrmLakeMasterLakeDocsEditForm.h"
 #include "ui/lakedata/TFrmLakeMasterLakeEditForm.h"
 #include "ui/lakedata/TFrmLakeMasterShoreEditForm.h"
@@ -15,17 +15,18 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTabBar>
-#include <QDoubleSpinBox>
-#include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -379,6 +380,16 @@ private slots:
         QAccessibleInterface *origin = QAccessible::queryAccessibleInterface(lake->Sources[0]);
         QVERIFY(origin);
         QCOMPARE(origin->text(QAccessible::Value), QStringLiteral("IGM map"));
+        // A plain drop-down list, once it shows a value, is still heard by its own name.
+        auto *hemisphere = lake->findChild<QComboBox *>(QStringLiteral("CbxLatitudeSouthSuf"));
+        QVERIFY(hemisphere);
+        hemisphere->setCurrentIndex(1);
+        QVERIFY(!hemisphere->currentText().isEmpty());
+        QAccessibleInterface *side = QAccessible::queryAccessibleInterface(hemisphere);
+        QVERIFY(side);
+        QVERIFY2(!hemisphere->accessibleName().isEmpty(), "the box has a name of its own");
+        QCOMPARE(side->text(QAccessible::Name), hemisphere->accessibleName());
+        QCOMPARE(side->text(QAccessible::Value), hemisphere->currentText());
         const struct
         {
             QString name;
@@ -414,10 +425,18 @@ private slots:
         QTest::addColumn<QString>("volume");
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("stored"); // Volume|Area, empty when refused
-        QTest::newRow("whole volume, point") << "125" << "12.5" << "125|12.5";
-        QTest::newRow("comma decimal") << "7" << "12,5" << "7|12.5";
-        QTest::newRow("fraction in volume") << "12.5" << "1" << "";
-        QTest::newRow("comma fraction in volume") << "12,5" << "1" << "";
+        QTest::newRow("whole volume, point") << "125"
+                                             << "12.5"
+                                             << "125|12.5";
+        QTest::newRow("comma decimal") << "7"
+                                       << "12,5"
+                                       << "7|12.5";
+        QTest::newRow("fraction in volume") << "12.5"
+                                            << "1"
+                                            << "";
+        QTest::newRow("comma fraction in volume") << "12,5"
+                                                  << "1"
+                                                  << "";
     }
     void numbersKeepWhatWasTyped()
     {
@@ -434,10 +453,12 @@ private slots:
         QCoreApplication::processEvents();
         if (stored.isEmpty()) {
             QCOMPARE(p.count(QStringLiteral("SELECT COUNT(*) FROM Lake")), 0);
-            QVERIFY2(p.errorLine().contains(QLatin1String("Must Be A Whole Number")), qPrintable(p.errorLine()));
+            QVERIFY2(p.errorLine().contains(QLatin1String("Must Be A Whole Number")),
+                     qPrintable(p.errorLine()));
             QCOMPARE(p.window<TFrmLakeMasterLakeEditForm>(), lake);
         } else {
-            QCOMPARE(p.values(QStringLiteral("SELECT Volume || '|' || Area FROM Lake")), QVariantList{stored});
+            QCOMPARE(p.values(QStringLiteral("SELECT Volume || '|' || Area FROM Lake")),
+                     QVariantList{stored});
         }
     }
 
@@ -458,7 +479,8 @@ private slots:
             QCOMPARE(lake->PnlHeader->text(), c.lake);
             lake->BtnCancel->click();
             QCoreApplication::processEvents();
-            TFrmLakeMasterShoreEditForm::Launch(faNew, {}, QStringLiteral("Garda"), 1, 0, p.reported.function());
+            TFrmLakeMasterShoreEditForm::Launch(faNew, {}, QStringLiteral("Garda"), 1, 0,
+                                                p.reported.function());
             auto *shore = p.window<TFrmLakeMasterShoreEditForm>();
             QVERIFY(shore);
             QCOMPARE(shore->PnlHeader->text(), c.shore);
@@ -518,10 +540,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // empty: refused
         QTest::addColumn<QString>("audit");
-        QTest::newRow("mdy digits") << "M" << "06152024" << "2024-06-15" << "03/04/21";
-        QTest::newRow("dmy digits") << "D" << "15062024" << "2024-06-15" << "04/03/21";
-        QTest::newRow("ymd full") << "Y" << "2024/06/15" << "2024-06-15" << "21/03/04";
-        QTest::newRow("mdy no date") << "M" << "15062024" << "" << "03/04/21";
+        QTest::newRow("mdy digits") << "M"
+                                    << "06152024"
+                                    << "2024-06-15"
+                                    << "03/04/21";
+        QTest::newRow("dmy digits") << "D"
+                                    << "15062024"
+                                    << "2024-06-15"
+                                    << "04/03/21";
+        QTest::newRow("ymd full") << "Y"
+                                  << "2024/06/15"
+                                  << "2024-06-15"
+                                  << "21/03/04";
+        QTest::newRow("mdy no date") << "M"
+                                     << "15062024"
+                                     << ""
+                                     << "03/04/21";
     }
     void datesFollowTheDateOrder()
     {
@@ -544,7 +578,8 @@ private slots:
         type(shore->EdtIdentificationDate, typed);
         shore->BtnSave->click();
         QCoreApplication::processEvents();
-        const QVariantList saved = p.values(QStringLiteral("SELECT substr(IdentificationDate, 1, 10) FROM ShoreZone"));
+        const QVariantList saved =
+            p.values(QStringLiteral("SELECT substr(IdentificationDate, 1, 10) FROM ShoreZone"));
         if (stored.isEmpty()) {
             QVERIFY(saved.size() == 1 && saved.first().isNull());
             QVERIFY2(p.errorLine().contains(QLatin1String("Is Not A Date In The Form mm/dd/yyyy")),

@@ -1,5 +1,7 @@
 #include "ui/forms/TZtCoordinateGroup.h"
 
+#include "ui/forms/TZtLookupBox.h"
+
 #include "core/localization/ZtCode.h"
 #include "core/localization/ZtLocalize.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
@@ -33,7 +35,7 @@ TZtCoordinateGroup::TZtCoordinateGroup(TZtCoordAxis axis, const Names &names, QW
     EdtSec->setDecimals(2);
     EdtSec->setSingleStep(0.1);
     EdtSec->setFixedWidth(70);
-    CbxSuf = named(new QComboBox(this), names.hemisphere);
+    CbxSuf = named(new TZtComboBox(this), names.hemisphere);
     CbxSuf->setMinimumWidth(80);
     EdtDecimal = named(new QLineEdit(this), names.decimal);
     EdtDecimal->setMaxLength(20);

@@ -64,8 +64,7 @@ QAccessibleInterface *lookupBoxAccessible(const QString &className, QObject *obj
         return nullptr;
     if (className == QLatin1String("TZtLookupBox"))
         return new TZtLookupBoxAccessible(static_cast<QWidget *>(object));
-    // Any other drop-down list given a name (by its label) keeps it too.
-    if (className == QLatin1String("QComboBox") && !static_cast<QWidget *>(object)->accessibleName().isEmpty())
+    if (className == QLatin1String("TZtComboBox"))
         return new TZtLookupBoxAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
@@ -88,9 +87,13 @@ void ZtInstallComboBoxAccessibility()
     Q_UNUSED(installed);
 }
 
-TZtLookupBox::TZtLookupBox(QWidget *parent) : QComboBox(parent)
+TZtComboBox::TZtComboBox(QWidget *parent) : QComboBox(parent)
 {
     ZtInstallComboBoxAccessibility();
+}
+
+TZtLookupBox::TZtLookupBox(QWidget *parent) : TZtComboBox(parent)
+{
     setEditable(false);
     setMinimumContentsLength(12);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

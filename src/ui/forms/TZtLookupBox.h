@@ -10,16 +10,24 @@
 
 class QAbstractButton;
 
-// Drop-down lists reach screen readers by the name they are given (their label's), not by the
-// chosen text; lookup boxes also say the chosen text as their value. Installed once.
+// Drop-down lists of this kind reach screen readers by the name they are given (their label's),
+// not by the chosen text, which they say as their value. Installed once.
 void ZtInstallComboBoxAccessibility();
+
+// A drop-down list heard by its label's name (the toolkit names a plain one by its chosen text).
+class TZtComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit TZtComboBox(QWidget *parent = nullptr);
+};
 
 // A drop-down list bound to a lookup table: the item data is the stored key (a code or a record
 // id), the text is the description in the user's language; sorted by text. Delete empties the
 // choice. A "new" button beside it opens the table's edit window in New mode; when that window
 // reports a saved row (New or Modify) that the table holds, the list is read again and the row
 // is chosen. Any other report (Cancel, a closed window, a row that is gone) changes nothing.
-class TZtLookupBox : public QComboBox
+class TZtLookupBox : public TZtComboBox
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "ui/gis/TFrmGisExportDialog.h"
 
+#include "ui/forms/TZtLookupBox.h"
+
 #include "core/app/ZtAppFolders.h"
 #include "core/app/ZtMessages.h"
 #include "core/data/TFrmMainDataModule.h"
@@ -7,8 +9,8 @@
 #include "core/localization/ZtLocalize.h"
 #include "ui/app/TFrmMainForm.h"
 #include "ui/browser/TFrmLakeMasterBrowserForm.h"
-#include "ui/forms/TZtGridPanel.h"
 #include "ui/forms/TSSComponents.h"
+#include "ui/forms/TZtGridPanel.h"
 #include "ui/forms/ZtLaunch.h"
 #include "ui/forms/ZtOpenFile.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
@@ -92,7 +94,7 @@ TFrmGisExportDialog::TFrmGisExportDialog(QWidget *owner, std::optional<QSet<int>
     grid->addWidget(GrpLakes, 0, 2, 1, 2);
 
     LblFormat = named(new QLabel(body), "LblFormat");
-    CbxFormat = named(new QComboBox(body), "CbxFormat");
+    CbxFormat = named(new TZtComboBox(body), "CbxFormat");
     for (const char *f : kFormatNames)
         CbxFormat->addItem(QLatin1String(f));
     LblFormat->setBuddy(CbxFormat);

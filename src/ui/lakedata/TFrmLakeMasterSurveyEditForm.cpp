@@ -1,5 +1,7 @@
 #include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
 
+#include "ui/forms/TZtLookupBox.h"
+
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtSession.h"
 #include "core/data/EZtDataError.h"
@@ -80,11 +82,11 @@ TFrmLakeMasterSurveyEditForm::TFrmLakeMasterSurveyEditForm(QWidget *owner, int a
     auto *owners = new QGridLayout;
     LblLake = new QLabel(fieldsPanel());
     LblLake->setObjectName(QStringLiteral("LblLake"));
-    CbxLake = new QComboBox(fieldsPanel());
+    CbxLake = new TZtComboBox(fieldsPanel());
     CbxLake->setObjectName(QStringLiteral("CbxLake"));
     LblShore = new QLabel(fieldsPanel());
     LblShore->setObjectName(QStringLiteral("LblShore"));
-    CbxShore = new QComboBox(fieldsPanel());
+    CbxShore = new TZtComboBox(fieldsPanel());
     CbxShore->setObjectName(QStringLiteral("CbxShore"));
     LblLake->setBuddy(CbxLake);
     LblShore->setBuddy(CbxShore);

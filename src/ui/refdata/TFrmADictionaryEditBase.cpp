@@ -1,5 +1,7 @@
 #include "ui/refdata/TFrmADictionaryEditBase.h"
 
+#include "ui/forms/TZtLookupBox.h"
+
 #include "core/data/ZtDataAccess.h"
 #include "core/localization/ZtLocalize.h"
 #include "ui/forms/TSSComponents.h"
@@ -31,10 +33,10 @@ TFrmADictionaryEditBase::TFrmADictionaryEditBase(QWidget *owner, int accessMode,
     m_top->setColumnStretch(1, 1);
     column->addLayout(m_top);
     LblDataTable = addLabel(fieldsPanel(), QStringLiteral("LblDataTable"));
-    CbxDataTable = new QComboBox(fieldsPanel());
+    CbxDataTable = new TZtComboBox(fieldsPanel());
     CbxDataTable->setObjectName(QStringLiteral("CbxDataTable"));
     LblDataGroup = addLabel(fieldsPanel(), QStringLiteral("LblDataGroup"));
-    CbxDataGroup = new QComboBox(fieldsPanel());
+    CbxDataGroup = new TZtComboBox(fieldsPanel());
     CbxDataGroup->setObjectName(QStringLiteral("CbxDataGroup"));
     placeRow(m_top, LblDataTable, CbxDataTable, Qt::AlignLeft);
     placeRow(m_top, LblDataGroup, CbxDataGroup);

@@ -1,5 +1,7 @@
 #include "ui/refdata/TFrmSetupDataIndicatorEditForm.h"
 
+#include "ui/forms/TZtLookupBox.h"
+
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
 #include "core/localization/ZtLocalize.h"
@@ -39,9 +41,9 @@ TFrmSetupDataIndicatorEditForm::TFrmSetupDataIndicatorEditForm(QWidget *owner, i
     fieldBoxes->setObjectName(QStringLiteral("PnlDataField"));
     auto *row = new QHBoxLayout(fieldBoxes);
     row->setContentsMargins(0, 0, 0, 0);
-    CbxDataFieldName = new QComboBox(fieldBoxes);
+    CbxDataFieldName = new TZtComboBox(fieldBoxes);
     CbxDataFieldName->setObjectName(QStringLiteral("CbxDataFieldName"));
-    CbxDataFieldDesc = new QComboBox(fieldBoxes);
+    CbxDataFieldDesc = new TZtComboBox(fieldBoxes);
     CbxDataFieldDesc->setObjectName(QStringLiteral("CbxDataFieldDesc"));
     row->addWidget(CbxDataFieldName, 1);
     row->addWidget(CbxDataFieldDesc, 1);

@@ -1,5 +1,7 @@
 #include "ui/settings/TFrmSystemPropertiesEditDialog.h"
 
+#include "ui/forms/TZtLookupBox.h"
+
 #include "core/app/ZtAppFolders.h"
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtMessages.h"
@@ -64,7 +66,7 @@ TFrmSystemPropertiesEditDialog::TFrmSystemPropertiesEditDialog(QWidget *owner, i
     pv->addWidget(header(props, "LblBasicSysPropHdr"), 1, 0, 1, 3);
     auto *lblOrder = new QLabel(props);
     lblOrder->setObjectName(QStringLiteral("LblDateOrder"));
-    CbxDateOrder = new QComboBox(props);
+    CbxDateOrder = new TZtComboBox(props);
     CbxDateOrder->setObjectName(QStringLiteral("CbxDateOrder"));
     ZtCodeLoadCbx(ZtCode_DATE_ORDER, CbxDateOrder, 1, true);
     EdtDateOrder = new QLineEdit(props);

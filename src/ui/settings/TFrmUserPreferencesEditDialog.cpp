@@ -1,5 +1,7 @@
 #include "ui/settings/TFrmUserPreferencesEditDialog.h"
 
+#include "ui/forms/TZtLookupBox.h"
+
 #include "core/app/ZtConvert.h"
 #include "core/app/ZtMessages.h"
 #include "core/app/ZtSession.h"
@@ -10,11 +12,11 @@
 #include "ui/app/TFrmMainForm.h"
 #include "ui/forms/TValidator.h"
 
-#include <QShowEvent>
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/forms/ZtLaunch.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/settings/TZtColorPicker.h"
+#include <QShowEvent>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +54,7 @@ TFrmUserPreferencesEditDialog::TFrmUserPreferencesEditDialog(QWidget *owner, int
     grid->addWidget(header, 0, 0, 1, 3);
     int row = 1;
     auto combo = [&](const char *name, TZtCode table) {
-        auto *c = new QComboBox(panel);
+        auto *c = new TZtComboBox(panel);
         c->setObjectName(QLatin1String(name));
         ZtCodeLoadCbx(table, c, 1, true);
         return c;

@@ -15,14 +15,34 @@ struct PickerColor
 };
 
 const PickerColor kPickerColors[] = {
-    {clBlack, "R12A"},    {0x000080, "R12B"},     {0x008000, "R12C"},    {0x008080, "R12D"},
-    {clNavy, "R12E"},     {0x800080, "R12F"},     {0x808000, "R12G"},    {0x808080, "R12H"},
-    {0xC0C0C0, "R12I"},   {clRed, "R12J"},        {0x00FF00, "R12K"},    {0x00FFFF, "R12L"},
-    {0xFF0000, "R12M"},   {0xFF00FF, "R12N"},     {0xFFFF00, "R12O"},    {clWhite, "R12P"},
-    {0xC0DCC0, "R12Q"},   {0xF0CAA6, "R12R"},     {0xF0FBFF, "R12S"},    {0xA4A0A0, "R12T"},
-    {clBtnFace, "R12U"},  {clSystemColor | 18, "R12V"}, {clSystemColor | 5, "R12W"},
-    {clSystemColor | 8, "R12X"},  {clSystemColor | 13, "R12Y"}, {clSystemColor | 14, "R12Z"},
-    {clSystemColor | 12, "Q12I"}, {clSystemColor | 24, "Q12J"},
+    {clBlack, "R12A"},
+    {0x000080, "R12B"},
+    {0x008000, "R12C"},
+    {0x008080, "R12D"},
+    {clNavy, "R12E"},
+    {0x800080, "R12F"},
+    {0x808000, "R12G"},
+    {0x808080, "R12H"},
+    {0xC0C0C0, "R12I"},
+    {clRed, "R12J"},
+    {0x00FF00, "R12K"},
+    {0x00FFFF, "R12L"},
+    {0xFF0000, "R12M"},
+    {0xFF00FF, "R12N"},
+    {0xFFFF00, "R12O"},
+    {clWhite, "R12P"},
+    {0xC0DCC0, "R12Q"},
+    {0xF0CAA6, "R12R"},
+    {0xF0FBFF, "R12S"},
+    {0xA4A0A0, "R12T"},
+    {clBtnFace, "R12U"},
+    {clSystemColor | 18, "R12V"},
+    {clSystemColor | 5, "R12W"},
+    {clSystemColor | 8, "R12X"},
+    {clSystemColor | 13, "R12Y"},
+    {clSystemColor | 14, "R12Z"},
+    {clSystemColor | 12, "Q12I"},
+    {clSystemColor | 24, "Q12J"},
 };
 
 QIcon swatch(const QColor &c)
@@ -33,7 +53,7 @@ QIcon swatch(const QColor &c)
 }
 } // namespace
 
-TZtColorPicker::TZtColorPicker(QWidget *parent) : QComboBox(parent)
+TZtColorPicker::TZtColorPicker(QWidget *parent) : TZtComboBox(parent)
 {
     addItem(ZtLocalizeControl(QStringLiteral("Q12G")));
     for (const PickerColor &entry : kPickerColors)

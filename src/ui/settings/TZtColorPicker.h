@@ -2,11 +2,11 @@
 
 #include "core/app/ZtColor.h"
 
-#include <QComboBox>
+#include "ui/forms/TZtLookupBox.h"
 
 // A colour list: "None", the standard and common system colours named in the user's language with
 // their swatches, and any other colour chosen in the colour dialog.
-class TZtColorPicker : public QComboBox
+class TZtColorPicker : public TZtComboBox
 {
     Q_OBJECT
 public:
