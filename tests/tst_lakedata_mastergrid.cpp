@@ -313,6 +313,28 @@ private slots:
                           QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
         std::reverse(ascending.begin(), ascending.end());
         QCOMPARE(names(), ascending);
+
+        // The shore zones of a lake sort by their bounds' values the same way.
+        p.exec(QStringLiteral(
+            "INSERT INTO ShoreZone (ShoreID, LakeID, ShoreName, LatitudeNorthDeg, LatitudeNorthSuf, "
+            "LongitudeWestDeg, LongitudeWestSuf) VALUES (10, 1, 'Seventy', 70, '1', 70, '4'), "
+            "(11, 1, 'Eight', 8, '1', 8, '4'), (12, 1, 'FortyFive', 45, '1', 12, '3'), "
+            "(13, 1, 'Dry', NULL, NULL, NULL, NULL)"));
+        g->grid()->collapseAll();
+        TZtGridLevelPanel *shores = expandLake(g, 1);
+        QVERIFY(shores);
+        TZtGridModel *sm = shores->model();
+        QHeaderView *sh = shores->view()->header();
+        const int sc = sm->columnOf(column);
+        shores->view()->scrollTo(sm->index(0, sc));
+        QTest::mouseClick(sh->viewport(), Qt::LeftButton, {},
+                          QPoint(sh->sectionViewportPosition(sc) + 5, sh->height() / 2));
+        QCOMPARE(sh->sortIndicatorSection(), sc);
+        QStringList shoreNames;
+        for (int r = 0; r < sm->rowCount(); ++r)
+            shoreNames << cell(sm, r, "ShoreName");
+        std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(shoreNames, ascending);
     }
 
     // Auto width fits the columns to the grid; turned off, the columns take back their widths.
