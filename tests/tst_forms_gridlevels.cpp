@@ -8,6 +8,7 @@
 #include "ui/forms/TZtGridView.h"
 #include "ui/lakedata/TFrmLakeMasterDataGridForm.h"
 
+#include <QScrollBar>
 #include <QToolButton>
 
 class TstGridLevels : public QObject
@@ -73,6 +74,50 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!view->isExpanded(middle));
         QVERIFY(!g->expander()->panelOf(middle, false));
+    }
+
+    // Expand All opens only rows that have a next level: a lake without shore zones and a shore
+    // zone without surveys stay closed. The survey detail's two band rows keep their height, and
+    // its fixed band's caption stays whole when the detail scrolls sideways.
+    void expandAllSkipsEmptyDetails()
+    {
+        p.exec(QStringLiteral("INSERT INTO Lake (LakeID, LakeName) VALUES (1, 'Garda'), (2, 'Lugano')"));
+        p.exec(QStringLiteral("INSERT INTO ShoreZone (ShoreID, LakeID, ShoreName) VALUES (10, 1, 'A'), "
+                              "(11, 1, 'B')"));
+        p.exec(QStringLiteral(
+            "INSERT INTO Survey (SurveyID, LakeID, ShoreID, FormNumber) VALUES (100, 1, 10, 1)"));
+        p.main->resize(1500, 900);
+        p.choose(QStringLiteral("ItmLakeData"));
+        auto *g = p.window<TFrmLakeMasterDataGridForm>();
+        QVERIFY(g);
+        TZtGridModel *m = g->model();
+        const QModelIndex garda = m->indexOfKey(1);
+        const QModelIndex lugano = m->indexOfKey(2);
+        g->BtnLayoutAllExpand->click();
+        QTRY_VERIFY(g->surveyPanel(1, 10));
+        QCoreApplication::processEvents();
+        TZtGridLevelPanel *shores = g->shorePanel(1);
+        QVERIFY(g->grid()->isExpanded(garda));
+        QVERIFY(!g->grid()->isExpanded(lugano));
+        QVERIFY(!g->shorePanel(2));
+        QVERIFY(shores->view()->isExpanded(shores->model()->indexOfKey(10)));
+        QVERIFY(!shores->view()->isExpanded(shores->model()->indexOfKey(11)));
+        QVERIFY(!g->surveyPanel(1, 11));
+
+        TZtGridLevelPanel *surveys = g->surveyPanel(1, 10);
+        TZtBandHeader *bands = surveys->bandHeader();
+        QTRY_VERIFY(surveys->view()->horizontalScrollBar()->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(bands->twoLevels());
+        QCOMPARE(bands->height(), bands->sizeHint().height());
+
+        const QRect fixed = bands->bandRect(0);
+        QVERIFY(bands->bands().at(0).fixed && !fixed.isEmpty());
+        const QImage before = bands->grab().toImage().copy(fixed);
+        surveys->view()->horizontalScrollBar()->setValue(surveys->view()->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(bands->bandRect(0), fixed);
+        QCOMPARE(bands->grab().toImage().copy(fixed), before);
     }
 };
 

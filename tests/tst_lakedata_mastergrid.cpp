@@ -10,6 +10,7 @@
 #include "ui/forms/TZtGridView.h"
 #include "ui/lakedata/TFrmLakeMasterDataGridForm.h"
 #include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
+#include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/sfi/TFrmCalcIFPResultViewForm.h"
 
 #include <QComboBox>
@@ -212,6 +213,24 @@ private slots:
         QVERIFY(g->grid()->isExpanded(g->model()->index(garda, 0)));
     }
 
+    // Every opening of the window in a session is ready on its first lake, not only the first one.
+    void reopenedWindowHasItsCommands()
+    {
+        addLakes();
+        for (int opening = 1; opening <= 2; ++opening) {
+            TFrmLakeMasterDataGridForm *g = open();
+            QVERIFY(g);
+            QCOMPARE(g->GetFocusedKeys().lakeId, 1); // the first lake
+            QVERIFY2(g->BtnOptLakeMod->isEnabled() && g->ItmOptLakeMod->isEnabled() &&
+                         g->BtnOptShoreNew->isEnabled(),
+                     qPrintable(QStringLiteral("opening %1").arg(opening)));
+            QVERIFY(ZtHint(g->grid()).contains(QStringLiteral(">> Double-Click To Modify Selected Lake")));
+            QPointer<QWidget> frame = g->frameWindow();
+            QTest::keyClick(g, Qt::Key_Escape);
+            QTRY_VERIFY(!frame || !frame->isVisible());
+        }
+    }
+
     // Lookup descriptions and coordinate texts filter and sort like stored columns, in the
     // session's language.
     void derivedColumnsFilterAndSort_data()
@@ -252,6 +271,94 @@ private slots:
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
         QCOMPARE(cell(m, 0, "LakeName"), QStringLiteral("Bolsena"));
+    }
+
+    // A coordinate column sorts by the bound's value, South and West below zero, not by its text
+    // ("8°" after "70°", "East" before "West"); a lake without the bound comes first.
+    void coordinatesSortByValue_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::newRow("latitude north")
+            << "CALCLatitudeN" << QStringList{"Dry", "Eight", "FortyFive", "Seventy"};
+        QTest::newRow("longitude west")
+            << "CALCLongitudeW" << QStringList{"Dry", "Seventy", "Eight", "FortyFive"};
+    }
+
+    void coordinatesSortByValue()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, ascending);
+        p.exec(QStringLiteral(
+            "INSERT INTO Lake (LakeID, LakeName, LatitudeNorthDeg, LatitudeNorthMin, LatitudeNorthSuf, "
+            "LongitudeWestDeg, LongitudeWestMin, LongitudeWestSuf) VALUES "
+            "(1, 'Seventy', 70, 0, '1', 70, 0, '4'), (2, 'Eight', 8, 30, '1', 8, 30, '4'), "
+            "(3, 'FortyFive', 45, 0, '1', 12, 0, '3'), (4, 'Dry', NULL, NULL, NULL, NULL, NULL, NULL)"));
+        TFrmLakeMasterDataGridForm *g = open();
+        TZtGridModel *m = g->model();
+        QHeaderView *h = g->grid()->header();
+        const int c = m->columnOf(column);
+        g->grid()->scrollTo(m->index(0, c));
+        auto names = [m] {
+            QStringList out;
+            for (int r = 0; r < m->rowCount(); ++r)
+                out << cell(m, r, "LakeName");
+            return out;
+        };
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
+        QCOMPARE(h->sortIndicatorSection(), c);
+        QCOMPARE(names(), ascending);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
+        std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(names(), ascending);
+
+        // The shore zones of a lake sort by their bounds' values the same way.
+        p.exec(QStringLiteral(
+            "INSERT INTO ShoreZone (ShoreID, LakeID, ShoreName, LatitudeNorthDeg, LatitudeNorthSuf, "
+            "LongitudeWestDeg, LongitudeWestSuf) VALUES (10, 1, 'Seventy', 70, '1', 70, '4'), "
+            "(11, 1, 'Eight', 8, '1', 8, '4'), (12, 1, 'FortyFive', 45, '1', 12, '3'), "
+            "(13, 1, 'Dry', NULL, NULL, NULL, NULL)"));
+        g->grid()->collapseAll();
+        TZtGridLevelPanel *shores = expandLake(g, 1);
+        QVERIFY(shores);
+        TZtGridModel *sm = shores->model();
+        QHeaderView *sh = shores->view()->header();
+        const int sc = sm->columnOf(column);
+        shores->view()->scrollTo(sm->index(0, sc));
+        QTest::mouseClick(sh->viewport(), Qt::LeftButton, {},
+                          QPoint(sh->sectionViewportPosition(sc) + 5, sh->height() / 2));
+        QCOMPARE(sh->sortIndicatorSection(), sc);
+        QStringList shoreNames;
+        for (int r = 0; r < sm->rowCount(); ++r)
+            shoreNames << cell(sm, r, "ShoreName");
+        std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(shoreNames, ascending);
+    }
+
+    // Auto width fits the columns to the grid; turned off, the columns take back their widths.
+    void autoWidthOffRestoresWidths()
+    {
+        addLakes();
+        TFrmLakeMasterDataGridForm *g = open();
+        QHeaderView *h = g->grid()->header();
+        QVERIFY(!g->SpdLayoutAutoWidth->isChecked());
+        h->resizeSection(g->model()->columnOf(QStringLiteral("LakeName")), 211);
+        auto widths = [h] {
+            QList<int> out;
+            for (int c = 0; c < h->count(); ++c)
+                out << (h->isSectionHidden(c) ? -1 : h->sectionSize(c));
+            return out;
+        };
+        const QList<int> before = widths();
+        QTest::keyClick(g->grid(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(g->SpdLayoutAutoWidth->isChecked());
+        QCoreApplication::processEvents();
+        QVERIFY(widths() != before);
+        QTest::keyClick(g->grid(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!g->SpdLayoutAutoWidth->isChecked());
+        QCOMPARE(widths(), before);
     }
 
     // After a new survey the grid shows its lake and shore zone open and the survey focused; after

@@ -6,6 +6,7 @@
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
+#include "core/forms/ZtGridFormats.h"
 #include "core/localization/ZtLocalize.h"
 
 #include <QStringList>
@@ -61,12 +62,10 @@ QString lakeViewSql()
     // degrees (South and West below zero; none when the bound is missing), which the grid sorts by.
     for (const auto &[field, bound] : kBounds) {
         const QString b = QLatin1String(bound);
-        cols << QStringLiteral("ZtCoordText(L.%1Deg, L.%1Min, L.%1Sec, L.%1Suf, 0) AS %2").arg(b, QLatin1String(field));
-        cols << QStringLiteral("CASE WHEN COALESCE(L.%1Deg, 0) = 0 AND COALESCE(L.%1Min, 0) = 0 AND "
-                               "COALESCE(L.%1Sec, 0) = 0 AND COALESCE(L.%1Suf, '') = '' THEN NULL ELSE "
-                               "(COALESCE(L.%1Deg, 0) + COALESCE(L.%1Min, 0) / 60.0 + COALESCE(L.%1Sec, 0) / "
-                               "3600.0) * (CASE WHEN L.%1Suf IN ('2', '4') THEN -1 ELSE 1 END) END AS %2Value")
+        cols << QStringLiteral("ZtCoordText(L.%1Deg, L.%1Min, L.%1Sec, L.%1Suf, 0) AS %2")
                     .arg(b, QLatin1String(field));
+        cols << ZtCoordValueSql(QStringLiteral("L"), b) +
+                    QStringLiteral(" AS %1Value").arg(QLatin1String(field));
     }
     return QStringLiteral("CREATE TEMP VIEW %1 AS SELECT %2 FROM Lake AS L")
         .arg(QLatin1String(TFrmLakeMasterBrowserDataModule::LakeView), cols.join(QStringLiteral(", ")));

@@ -110,3 +110,12 @@ TZtGridItem ZtFieldGridItem(const QString &field)
         return TZtGridItem::Date;
     return items.value(field, TZtGridItem::Text);
 }
+
+QString ZtCoordValueSql(const QString &alias, const QString &stem)
+{
+    return QStringLiteral("CASE WHEN COALESCE(%1.%2Deg, 0) = 0 AND COALESCE(%1.%2Min, 0) = 0 AND "
+                          "COALESCE(%1.%2Sec, 0) = 0 AND COALESCE(%1.%2Suf, '') = '' THEN NULL ELSE "
+                          "(COALESCE(%1.%2Deg, 0) + COALESCE(%1.%2Min, 0) / 60.0 + COALESCE(%1.%2Sec, 0) / "
+                          "3600.0) * (CASE WHEN %1.%2Suf IN ('2', '4') THEN -1 ELSE 1 END) END")
+        .arg(alias, stem);
+}

@@ -28,3 +28,8 @@ void ZtSetGridItem(TZtGridColumn &column, TZtGridItem item);
 // The item a stored field shows with in the grids (its edit window's format): survey fractions
 // with two decimals, three-state values with one, whole values without, dates in the date order.
 TZtGridItem ZtFieldGridItem(const QString &field);
+
+// SQL for a coordinate bound's signed value in degrees (South and West below zero; null when the
+// bound is missing), which grids sort its text by; `alias` names the table, `stem` the bound
+// ("LatitudeNorth": its Deg, Min, Sec and Suf fields).
+QString ZtCoordValueSql(const QString &alias, const QString &stem);

@@ -67,11 +67,8 @@ void syncToggle(QToolButton *button, QAction *item, bool on)
 
 TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback callback, int recordId,
                              int parentKey, int value)
-    : TFrmAABase(owner, accessMode, std::move(callback), recordId, parentKey, value),
-      m_model(nullptr)
+    : TFrmAABase(owner, accessMode, std::move(callback), recordId, parentKey, value), m_model(nullptr)
 {
-    // A count that ends in the background shows when known.
-    connect(m_model, &TZtGridModel::countKnown, this, [this] { updateRecordCount(); });
     resize(760, 520);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
@@ -84,6 +81,8 @@ TFrmAGridBase::TFrmAGridBase(QWidget *owner, int accessMode, TZtOpenerCallback c
     PnlGrd = new TZtGridPanel(QStringLiteral("PnlGrd"), QStringLiteral("GrdMain"), this);
     PnlGrd->setActive(false);
     m_model = PnlGrd->model();
+    // A count that ends in the background shows when known.
+    connect(m_model, &TZtGridModel::countKnown, this, [this] { updateRecordCount(); });
     GrdMain = PnlGrd->view();
     LblGridTitle = PnlGrd->titleLabel();
     LblGridTitle->show();
@@ -215,8 +214,8 @@ void TFrmAGridBase::buildLayoutBand(QWidget *host)
     connect(SpdLayoutAutoWidth, &QToolButton::clicked, this, [this](bool on) { SetAutoWidth(on); });
     connect(SpdLayoutAdd, &QToolButton::clicked, this, [this] { addLayout(); });
     connect(SpdLayoutDel, &QToolButton::clicked, this, [this] { deleteLayout(); });
-    connect(BtnLayoutAllExpand, &QToolButton::clicked, GrdMain, [this] { GrdMain->expandAll(); });
-    connect(BtnLayoutAllCollapse, &QToolButton::clicked, GrdMain, [this] { GrdMain->collapseAll(); });
+    connect(BtnLayoutAllExpand, &QToolButton::clicked, this, [this] { ExpandAll(true); });
+    connect(BtnLayoutAllCollapse, &QToolButton::clicked, this, [this] { ExpandAll(false); });
     connect(CbxLayouts, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             ApplyLayout(CbxLayouts->itemData(index).toInt());
@@ -371,6 +370,14 @@ TZtBandHeader *TFrmAGridBase::bandHeader() const
     return PnlGrd->bandHeader();
 }
 
+void TFrmAGridBase::ExpandAll(bool expand)
+{
+    if (expand)
+        GrdMain->expandAll();
+    else
+        GrdMain->collapseAll();
+}
+
 void TFrmAGridBase::ShowExpandButtons()
 {
     BtnLayoutAllExpand->show();
@@ -443,10 +450,10 @@ void TFrmAGridBase::LoadGridForm(const QString &caption)
                 [this] { UpdateFormControls(); });
     }
     AfterGridLoaded();
-    updateRecordCount();
-    UpdateFormControls();
     Ready = true;
     PnlGrd->setActive(true);
+    // The commands follow the focused row only once the window is ready.
+    UpdateFormControls();
 }
 
 QString TFrmAGridBase::readFailureText() const

@@ -44,6 +44,8 @@ public:
     void setDesignedSort(const QString &key, Qt::SortOrder order = Qt::AscendingOrder);
     void setDesignedGrouping(const QStringList &keys, bool showGroupBox);
     void ShowExpandButtons();
+    // What the Expand All and Collapse All buttons do: every row of the grid by default.
+    virtual void ExpandAll(bool expand);
     // Banded grids: captions over groups of columns, above the column headers.
     void setBands(const QList<TZtGridBand> &bands);
     TZtBandHeader *bandHeader() const;

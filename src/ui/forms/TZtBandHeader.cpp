@@ -11,6 +11,8 @@
 TZtBandHeader::TZtBandHeader(QTreeView *view, QWidget *parent) : QWidget(parent), m_view(view)
 {
     setObjectName(QStringLiteral("PnlBands"));
+    // Its rows keep their height in a panel squeezed by its layout.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QHeaderView *h = view->header();
     auto repaint = [this] { update(); };
     connect(h, &QHeaderView::sectionResized, this, repaint);
@@ -106,37 +108,36 @@ void TZtBandHeader::paintEvent(QPaintEvent *)
         opt.position = QStyleOptionHeader::Middle;
         style()->drawControl(QStyle::CE_Header, &opt, &p, this);
     };
-    // The fixed bands last, over the bands scrolled under them.
-    QList<int> order;
-    for (int b = 0; b < m_bands.size(); ++b)
-        if (!m_bands[b].fixed)
-            order << b;
-    for (int b = 0; b < m_bands.size(); ++b)
-        if (m_bands[b].fixed)
-            order << b;
-    for (int b : std::as_const(order)) {
+    // A band without a parent takes both rows; one with a parent sits in the lower row.
+    auto drawBand = [&](int b) {
         QRect r = bandRect(b);
         if (r.isEmpty())
-            continue;
-        // A band without a parent takes both rows; one with a parent sits in the lower row.
+            return;
         if (two && !m_bands[b].parentCode.isEmpty())
             r.setTop(rowHeight);
         draw(r, m_bands[b].caption);
-    }
-    if (!two)
-        return;
-    for (int b = 0; b < m_bands.size();) {
-        const QString parent = m_bands[b].parentCode;
-        int last = b;
-        while (last + 1 < m_bands.size() && !parent.isEmpty() && m_bands[last + 1].parentCode == parent)
-            ++last;
-        if (!parent.isEmpty()) {
-            QRect united;
-            for (int i = b; i <= last; ++i)
-                united = united.united(bandRect(i));
-            if (!united.isEmpty())
-                draw(QRect(united.left(), 0, united.width(), rowHeight), m_bands[b].parentCaption);
+    };
+    for (int b = 0; b < m_bands.size(); ++b)
+        if (!m_bands[b].fixed)
+            drawBand(b);
+    if (two) {
+        for (int b = 0; b < m_bands.size();) {
+            const QString parent = m_bands[b].parentCode;
+            int last = b;
+            while (last + 1 < m_bands.size() && !parent.isEmpty() && m_bands[last + 1].parentCode == parent)
+                ++last;
+            if (!parent.isEmpty()) {
+                QRect united;
+                for (int i = b; i <= last; ++i)
+                    united = united.united(bandRect(i));
+                if (!united.isEmpty())
+                    draw(QRect(united.left(), 0, united.width(), rowHeight), m_bands[b].parentCaption);
+            }
+            b = last + 1;
         }
-        b = last + 1;
     }
+    // The fixed bands last, whole, over the bands and upper captions scrolled under them.
+    for (int b = 0; b < m_bands.size(); ++b)
+        if (m_bands[b].fixed)
+            drawBand(b);
 }

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,9 +73,7 @@ TZtGridLevelPanel *TZtDetailExpander::panelOf(const QModelIndex &dataRow, bool c
     // (a hidden column would hide it).
     const QModelIndex slot = detail.siblingAtColumn(firstShownColumn());
     const TZtGridLevelDef &level = m_levels.first();
-    QVariantList masterValues;
-    for (const QString &key : level.masterKeys)
-        masterValues << model->valueOf(dataRow, model->columnOf(key));
+    const QVariantList masterValues = masterValuesOf(dataRow);
     QVariantMap context = m_context;
     for (const QString &field : level.contextFields)
         context.insert(field, model->valueOf(dataRow, model->columnOf(field)));
@@ -175,7 +175,8 @@ void TZtDetailExpander::expandShownRows()
             const QString key = m->keyOf(row).toString();
             if (!m_autoExpanded.contains(key)) {
                 m_autoExpanded.insert(key);
-                if (!m_view->isExpanded(row)) {
+                // An empty detail stays closed: Expand All opens only rows that have a next level.
+                if (!m_view->isExpanded(row) && hasDetailRows(row)) {
                     m_view->expand(row);
                     continue;
                 }
@@ -184,6 +185,27 @@ void TZtDetailExpander::expandShownRows()
         if (m_view->isExpanded(row))
             panelOf(row, true);
     }
+}
+
+QVariantList TZtDetailExpander::masterValuesOf(const QModelIndex &dataRow) const
+{
+    TZtGridModel *model = m_view->gridModel();
+    QVariantList values;
+    for (const QString &key : m_levels.first().masterKeys)
+        values << model->valueOf(dataRow, model->columnOf(key));
+    return values;
+}
+
+bool TZtDetailExpander::hasDetailRows(const QModelIndex &dataRow) const
+{
+    const TZtGridLevelDef &level = m_levels.first();
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    // Asked of the engine without reading the rows; a failure leaves the row to open (and report).
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1) AS \"ZtDetail\"").arg(level.sql)))
+        return true;
+    for (const QVariant &v : level.leadingBinds + masterValuesOf(dataRow))
+        q.addBindValue(v);
+    return !q.exec() || !q.next() || q.value(0).toInt() > 0;
 }
 
 bool TZtDetailExpander::eventFilter(QObject *watched, QEvent *event)
@@ -248,10 +270,17 @@ TZtGridLevelPanel::TZtGridLevelPanel(const TZtGridLevelDef &level, const QList<T
         connect(m_expander, &TZtDetailExpander::detailHeightChanged, this, &TZtGridLevelPanel::heightChanged);
     }
     connect(m_view, &QTreeView::expanded, this, &TZtGridLevelPanel::heightChanged);
+    // The sideways scroll bar shows once the panel is laid out; the panel grows to keep its rows.
+    connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TZtGridLevelPanel::heightChanged,
+            Qt::QueuedConnection);
     connect(m_view, &QTreeView::collapsed, this, &TZtGridLevelPanel::heightChanged);
     connect(m_view->header(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) {
-                m_model->setSortOrder({{column, order}});
+                const int sorted =
+                    column >= 0 && column < m_model->columnCount()
+                        ? m_model->columnOf(m_level.sortColumns.value(m_model->columns()[column].key))
+                        : -1;
+                m_model->setSortOrder({{sorted >= 0 ? sorted : column, order}});
                 refresh();
             });
     connect(m_view->filterHeader(), &TZtFilterHeader::filterEdited, this, [this] { applyFilterRow(); });

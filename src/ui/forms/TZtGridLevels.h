@@ -4,6 +4,7 @@
 #include "ui/forms/TZtBandHeader.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
@@ -27,7 +28,8 @@ struct TZtGridLevelDef
     QList<TZtGridBand> bands;
     QStringList hidden;
     QList<QPair<QString, Qt::SortOrder>> sort;
-    QString readFailureText; // shown in the database error dialog
+    QHash<QString, QString> sortColumns; // a column sorted by another that holds its value
+    QString readFailureText;             // shown in the database error dialog
 };
 
 // Gives the data rows of a grid view their next level when they expand: a panel with that
@@ -65,6 +67,8 @@ private:
     int firstShownColumn() const;
     void scheduleShownRows();
     void expandShownRows();
+    QVariantList masterValuesOf(const QModelIndex &dataRow) const;
+    bool hasDetailRows(const QModelIndex &dataRow) const;
 
     TZtGridView *m_view;
     QList<TZtGridLevelDef> m_levels;

@@ -266,8 +266,20 @@ void TZtGridPanel::setNavigator(bool on)
 
 void TZtGridPanel::setAutoWidth(bool on)
 {
+    QHeaderView *h = m_view->header();
+    // Fitting the columns to the view keeps their widths, which turning it off gives back.
+    if (on && !m_autoWidth) {
+        m_widthsBefore.clear();
+        for (int c = 0; c < h->count(); ++c)
+            m_widthsBefore << h->sectionSize(c);
+    }
+    const bool restore = !on && m_autoWidth && m_widthsBefore.size() == h->count();
     m_autoWidth = on;
-    m_view->header()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    h->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (restore)
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c) && m_widthsBefore[c] > 0)
+                h->resizeSection(c, m_widthsBefore[c]);
 }
 
 void TZtGridPanel::setSort(const QString &column)
@@ -565,6 +577,11 @@ void TZtGridPanel::restoreLayout(const TZtGridLayout &layout)
     QList<TZtGridLayout::Column> columns = layout.columns;
     std::sort(columns.begin(), columns.end(), [](const auto &a, const auto &b) { return a.position < b.position; });
     int nextVisual = 0;
+    // Saved widths are taken as saved, not the ones before an earlier auto width.
+    if (!layout.autoWidth) {
+        m_widthsBefore.clear();
+        setAutoWidth(false);
+    }
     m_movingBack = true; // a saved arrangement is taken as it was saved
     for (const TZtGridLayout::Column &c : std::as_const(columns)) {
         const int logical = m_model->columnOf(c.key);

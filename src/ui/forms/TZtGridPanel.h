@@ -155,6 +155,7 @@ private:
     bool m_active = true;
     bool m_userFiltering = true;
     bool m_autoWidth = false;
+    QList<int> m_widthsBefore; // column widths when auto width went on
     bool m_groupsOpen = false;
     bool m_applying = false;
     bool m_movingBack = false;

@@ -68,6 +68,8 @@ TFrmLakeMasterDataGridForm::TFrmLakeMasterDataGridForm(QWidget *owner, TZtOpener
     setBands(lakes.bands);
     for (const QString &key : lakes.hidden)
         setColumnHidden(key);
+    for (auto it = lakes.sortColumns.cbegin(); it != lakes.sortColumns.cend(); ++it)
+        PnlGrd->setSortColumn(it.key(), it.value());
     ShowExpandButtons();
     resize(980, 620);
     GrdMain->setAccessibleName(QStringLiteral("Lake"));
@@ -107,8 +109,6 @@ TFrmLakeMasterDataGridForm::TFrmLakeMasterDataGridForm(QWidget *owner, TZtOpener
         for (TZtGridLevelPanel *p : m_expander->panels())
             p->setFilterRowVisible(on);
     });
-    connect(BtnLayoutAllExpand, &QToolButton::clicked, this, [this] { ExpandAll(true); });
-    connect(BtnLayoutAllCollapse, &QToolButton::clicked, this, [this] { ExpandAll(false); });
 }
 
 QPointer<TFrmAABase> TFrmLakeMasterDataGridForm::Launch(TZtOpenerCallback callback)

@@ -56,7 +56,7 @@ public:
     void CallCreateLakeMasterSurveyEditForm(int action);
     void CallCalcIFPResultView();
     // Expands (or collapses) the rows of the three levels in turn.
-    void ExpandAll(bool expand);
+    void ExpandAll(bool expand) override;
 
     TZtDetailExpander *expander() const { return m_expander; }
     // The grid view that has the focus (lakes, or a shore-zone or survey detail).

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <list>
+
 namespace {
 // One column of a band: its field, its caption's indicator code (none for keys), whether the
 // designed view hides it, whether it is text.
@@ -48,11 +50,13 @@ void build(const std::vector<Band> &bands, QList<TZtGridColumn> &columns, QList<
     }
 }
 
-// A coordinate text and its four hidden parts, captioned from `code` onwards.
+// A coordinate text, its hidden signed value (which the text sorts by) and its four hidden parts,
+// captioned from `code` onwards.
 std::vector<Col> coordinate(const char *calc, const char *stem, const std::vector<const char *> &codes)
 {
-    static std::vector<QByteArray> names; // the parts' names live as long as the program
-    std::vector<Col> out{{calc, codes[0], false, true}};
+    static std::list<QByteArray> names; // the names live as long as the program, at fixed places
+    names.push_back(QByteArray(calc) + "Value");
+    std::vector<Col> out{{calc, codes[0], false, true}, {names.back().constData(), nullptr, true, false}};
     const char *parts[] = {"Deg", "Min", "Sec", "Suf"};
     for (int i = 0; i < 4; ++i) {
         names.push_back(QByteArray(stem) + parts[i]);
@@ -69,17 +73,20 @@ std::vector<Col> join(std::initializer_list<std::vector<Col>> parts)
     return out;
 }
 
-QString coordinates(const char *alias, bool lake)
+// The coordinate texts with their values; each text sorts by its value.
+QString coordinates(const char *alias, QHash<QString, QString> &sortColumns)
 {
     QString sql;
     const QList<QPair<QString, QString>> texts = {{"CALCLatitudeS", "LatitudeSouth"},
                                                   {"CALCLongitudeW", "LongitudeWest"},
                                                   {"CALCLatitudeN", "LatitudeNorth"},
                                                   {"CALCLongitudeE", "LongitudeEast"}};
-    Q_UNUSED(lake)
-    for (const auto &[calc, stem] : texts)
+    for (const auto &[calc, stem] : texts) {
         sql += QStringLiteral(", ZtCoordText(%1.%2Deg, %1.%2Min, %1.%2Sec, %1.%2Suf, 1) AS %3")
                    .arg(QLatin1String(alias), stem, calc);
+        sql += QStringLiteral(", %1 AS %2Value").arg(ZtCoordValueSql(QLatin1String(alias), stem), calc);
+        sortColumns.insert(calc, calc + QStringLiteral("Value"));
+    }
     return sql;
 }
 } // namespace
@@ -165,7 +172,7 @@ TZtLakeMasterLevel ZtLakeLevel()
                 .arg(QLatin1String(alias), QLatin1String(table), QLatin1String(field));
         level.binds << ZtCurrentUser().Language;
     }
-    level.sql = sql + coordinates("L", true) + QStringLiteral(" FROM Lake L");
+    level.sql = sql + coordinates("L", level.sortColumns) + QStringLiteral(" FROM Lake L");
     return level;
 }
 
@@ -193,7 +200,7 @@ TZtGridLevelDef ZtShoreLevel()
         {"020300", nullptr, {{"Notes", "020301", false, true}}},
     };
     build(bands, level.columns, level.bands, level.hidden);
-    level.sql = QStringLiteral("SELECT S.*") + coordinates("S", false) +
+    level.sql = QStringLiteral("SELECT S.*") + coordinates("S", level.sortColumns) +
                 QStringLiteral(" FROM ShoreZone S WHERE S.LakeID = ?");
     level.masterKeys = {QStringLiteral("LakeID")};
     level.contextFields = {QStringLiteral("LakeID"), QStringLiteral("LakeName")};

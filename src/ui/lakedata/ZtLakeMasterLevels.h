@@ -13,6 +13,7 @@ struct TZtLakeMasterLevel
     QList<TZtGridColumn> columns;
     QList<TZtGridBand> bands;
     QStringList hidden;
+    QHash<QString, QString> sortColumns; // a column sorted by another that holds its value
 };
 
 TZtLakeMasterLevel ZtLakeLevel();
