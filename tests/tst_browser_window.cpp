@@ -21,6 +21,7 @@
 #include "ui/forms/TZtGridView.h"
 #include "ui/forms/TZtPictureBox.h"
 #include "ui/lakedata/TFrmLakeMasterSurveyEditForm.h"
+#include "ui/sfi/TBarEdit.h"
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 #include "ui/sfi/TIFPValueEdit.h"
 
@@ -28,16 +29,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -338,6 +342,118 @@ private slots:
         QCOMPARE(b->lastStoredSurvey(), before);
         QCOMPARE(b->GrdSurvey->rowCount(), 2);
         QVERIFY(!b->GrdSurvey->focusKey(1));
+    }
+
+    // Grouped by date, a row says which shore zone it belongs to: the shore name (sorted) and
+    // description lead the visible columns, also on a shore zone without survey.
+    void surveysByDateNameTheirShoreZone()
+    {
+        m_folder->exec(QStringLiteral("INSERT INTO ShoreZone (ShoreID, LakeID, ShoreName, Description) "
+                                      "VALUES (4, 1, 'Bay', 'Harbour')"));
+        m_folder->exec(
+            QStringLiteral("INSERT INTO Survey (SurveyID, LakeID, ShoreID, FormNumber, SurveyDate) "
+                           "VALUES (4, 1, 4, 9, '2023-06-15T00:00:00')"));
+        start();
+        auto *b = browser();
+        b->tpMain->setCurrentWidget(b->tpSurvey);
+        b->BtnSurveyGroupSurveyDate->click();
+        QCoreApplication::processEvents();
+        TZtGridPanel *g = b->GrdSurvey;
+        QHeaderView *h = g->view()->header();
+        const auto leadingColumns = [&] {
+            QStringList keys;
+            for (int v = 0; v < h->count() && keys.size() < 3; ++v)
+                if (!h->isSectionHidden(h->logicalIndex(v)))
+                    keys << g->model()->columns()[h->logicalIndex(v)].key;
+            return keys;
+        };
+        QCOMPARE(leadingColumns(), (QStringList{"ShoreName", "Description", "FormNumber"}));
+        const int shoreName = g->model()->columnOf(QStringLiteral("ShoreName"));
+        QCOMPARE(h->sortIndicatorSection(), shoreName);
+
+        // The undated group holds the shore zone without survey; its name is in sight.
+        TZtGridModel *m = g->model();
+        const QModelIndex undated = m->index(0, 0);
+        QVERIFY(m->isGroupRow(undated));
+        QCOMPARE(m->rowCount(undated), 1);
+        const QModelIndex south = m->index(0, shoreName, undated);
+        QCOMPARE(m->data(south).toString(), QStringLiteral("South"));
+        QCOMPARE(m->data(m->index(0, m->columnOf(QStringLiteral("Description")), undated)).toString(),
+                 QString());
+        QVERIFY(g->view()->viewport()->rect().contains(g->view()->visualRect(south).center()));
+        // One date, two shore zones: by shore name, not by form number.
+        const QModelIndex june = m->index(1, 0);
+        QCOMPARE(m->rowCount(june), 2);
+        QCOMPARE(m->data(m->index(0, shoreName, june)).toString(), QStringLiteral("Bay"));
+        QCOMPARE(m->data(m->index(1, shoreName, june)).toString(), QStringLiteral("North"));
+        saveScreenshot(b->frameWindow(), QStringLiteral("browser_survey_bydate_en.png"));
+
+        b->BtnSurveyGroupShoreZone->click();
+        QCOMPARE(leadingColumns(), (QStringList{"FormNumber", "SurveyDate", "Surveyor"}));
+        QCOMPARE(h->sortIndicatorSection(), g->model()->columnOf(QStringLiteral("FormNumber")));
+    }
+
+    // On the Calculate SFI tab the result panel shows the focused survey or nothing, never the
+    // result of another row: after a move to a row without survey, and after a survey deleted
+    // by another user made the browser read the surveys again.
+    void calculatePanelFollowsFocus_data()
+    {
+        QTest::addColumn<bool>("byDate");
+        QTest::addColumn<int>("computed");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("shown"); // the survey in the panel afterwards, 0: none
+        QTest::addColumn<QString>("header");
+        // By shore zone: 2 (form 1), 1 (form 2), 4 (form 3), then South; by date: South, 1, 2, 4.
+        QTest::newRow("next is a shore zone without survey")
+            << false << 4 << 0 << 0 << QStringLiteral("Survey  on  on Shorezone South");
+        QTest::newRow("next deleted, first row a survey")
+            << false << 1 << 4 << 2 << QStringLiteral("Survey 1 on 07/01/2023 on Shorezone North");
+        QTest::newRow("next deleted, first row without survey")
+            << true << 2 << 4 << 0 << QStringLiteral("Survey  on  on Shorezone South");
+    }
+
+    void calculatePanelFollowsFocus()
+    {
+        QFETCH(bool, byDate);
+        QFETCH(int, computed);
+        QFETCH(int, deleted);
+        QFETCH(int, shown);
+        QFETCH(QString, header);
+        m_folder->exec(
+            QStringLiteral("INSERT INTO Survey (SurveyID, LakeID, ShoreID, FormNumber, SurveyDate, Artif) "
+                           "VALUES (4, 1, 1, 3, '2023-08-01T00:00:00', 0.9)"));
+        start();
+        auto *b = browser();
+        TFrmCalcIFPResultFrame *panel = b->FrmCalcIFPResultFrame;
+        b->tpMain->setCurrentWidget(b->tpSurvey);
+        (byDate ? b->BtnSurveyGroupSurveyDate : b->BtnSurveyGroupShoreZone)->click();
+        QVERIFY(b->GrdSurvey->focusKey(computed));
+        b->PopOptSurveyCalc->trigger();
+        QCOMPARE(b->tpMain->currentWidget(), b->tpCalculate);
+        QVERIFY(panel->hasResult());
+        if (deleted) {
+            exec(QStringLiteral("DELETE FROM Survey WHERE SurveyID = %1").arg(deleted));
+            m_answers->answers << ModalAnswers::result(mrOk);
+        }
+        QVERIFY(panel->BtnNextSurveySFI->isEnabled());
+        panel->BtnNextSurveySFI->click();
+        QCOMPARE(int(m_answers->seen.size()), deleted ? 1 : 0);
+
+        QCOMPARE(panel->LblResultHdr->text(), QStringLiteral("Lombardia | Brescia >> ") + header);
+        QCOMPARE(b->GrdSurvey->value(QStringLiteral("SurveyID")).toInt(), shown);
+        QCOMPARE(panel->hasResult(), shown != 0);
+        if (shown) {
+            QCOMPARE(b->lastStoredSurvey(), shown);
+            const QVariantList artif =
+                row(QStringLiteral("SELECT Artif FROM Survey WHERE SurveyID = %1").arg(shown));
+            QCOMPARE(panel->EdtArtif->value(), artif.value(0).toDouble());
+        } else {
+            QVERIFY(panel->EdtArtif->isEmpty());
+            QVERIFY(panel->EdtLeaf->isEmpty());
+            QCOMPARE(panel->probabilitySeries()->count(), 0);
+            for (const TBarEdit &bar : panel->barEdits())
+                QCOMPARE(bar.Bar->value(), bar.Bar->minimum());
+        }
     }
 
     // The survey-result list computed by the result panel keeps each drawn tree as JPEG bytes

@@ -122,7 +122,11 @@ const ColumnDef kLakeColumns[] = {
     {"CALCLongitudeEValue", "", true, true, -1, false},
 };
 
+// The shore zone's name and description lead: grouped by date they are what says which shore
+// zone a row belongs to (a shore zone without survey shows nothing else).
 const ColumnDef kSurveyColumns[] = {
+    {"ShoreName", "020101", false, true, -1, false},
+    {"Description", "020102", false, true, -1, false},
     {"FormNumber", "030101", true, false, -1, false},
     {"SurveyDate", "030102", false, false, -2, false},
     {"Surveyor", "030103", false, false, -1, false},
@@ -162,8 +166,6 @@ const ColumnDef kSurveyColumns[] = {
     {"IFP_Pc3", "070106", true, false, 2, false},
     {"IFP_Pc4", "070107", true, false, 2, false},
     {"IFP_Pc5", "070108", true, false, 2, false},
-    {"ShoreName", "020101", false, true, -1, false},
-    {"Description", "020102", false, true, -1, false},
     {"SurveyID", "", true, true, -1, false},
     {"ShoreID", "", true, true, -1, false},
     {"LakeID", "", true, true, -1, false},
@@ -881,13 +883,14 @@ void TFrmLakeMasterBrowserForm::SetSurveyGrouping(bool byShoreZone)
     GrdSurvey->setColumnHidden(QStringLiteral("ShoreName"), byShoreZone);
     GrdSurvey->setColumnHidden(QStringLiteral("Description"), byShoreZone);
     GrdSurvey->setColumnHidden(QStringLiteral("SurveyDate"), !byShoreZone);
-    GrdSurvey->setGroupingColumn(byShoreZone ? QStringLiteral("ShoreGroupData") : QStringLiteral("SurveyDate"));
+    GrdSurvey->setGroupingColumn(byShoreZone ? QStringLiteral("ShoreGroupData")
+                                             : QStringLiteral("SurveyDate"));
     // By date the rows follow the shore names, then the form numbers; by shore zone the form numbers.
     QList<QPair<int, Qt::SortOrder>> order;
     if (!byShoreZone)
         order << qMakePair(GrdSurvey->model()->columnOf(QStringLiteral("ShoreName")), Qt::AscendingOrder);
     order << qMakePair(GrdSurvey->model()->columnOf(QStringLiteral("FormNumber")), Qt::AscendingOrder);
-    GrdSurvey->model()->setSortOrder(order);
+    GrdSurvey->setSortOrder(order);
     const bool wasLoaded = m_loaded;
     m_loaded = false; // one focus change after the move, not one per step
     try {
@@ -933,6 +936,9 @@ void TFrmLakeMasterBrowserForm::SurveyFocusChanged()
     }
     TitleLakeSurvey_Selected->setText(selection);
     FrmCalcIFPResultFrame->SetResultHeader(m_lakeInfo + QStringLiteral(" >> ") + selection);
+    // The header names the focused row: a result of another survey must not stay beside it.
+    if (m_shownSurvey != 0 && ZtFieldToInt(GrdSurvey->value(QStringLiteral("SurveyID"))) != m_shownSurvey)
+        clearResult();
     updateSurveyCommands();
     const int row = GrdSurvey->focusedRowIndex();
     FrmCalcIFPResultFrame->BtnPrevSurveySFI->setEnabled(row > 1);
@@ -1004,30 +1010,55 @@ void TFrmLakeMasterBrowserForm::tabChanged(int)
 
 void TFrmLakeMasterBrowserForm::CalculateSFI()
 {
+    calculateFocused(true);
+}
+
+void TFrmLakeMasterBrowserForm::clearResult()
+{
+    FrmCalcIFPResultFrame->ClearResult();
+    m_shownSurvey = 0;
+}
+
+void TFrmLakeMasterBrowserForm::calculateFocused(bool reloadWhenGone)
+{
     if (!m_loaded || !m_dm->QrySurvey->active())
         return;
     const int surveyId = ZtFieldToInt(GrdSurvey->value(QStringLiteral("SurveyID")));
-    if (surveyId < 1)
+    // A row deleted before the grid read it has no values at all, not even its key.
+    const bool rowGone = GrdSurvey->currentIsData() && !GrdSurvey->currentKey().isValid();
+    // A shore zone without survey (or no row): nothing to compute, and no other row's result.
+    if (surveyId < 1 && !rowGone) {
+        clearResult();
         return;
+    }
     // The grid row may be older than the record (saved meanwhile in another window): the values
     // are read again right before computing.
     std::array<double, 9> values{};
     bool found = false;
     try {
-        found = m_dm->ReadSurveyValues(surveyId, values);
+        found = !rowGone && m_dm->ReadSurveyValues(surveyId, values);
     } catch (const EZtError &) {
+        clearResult();
         return;
     }
     if (!found) {
+        clearResult();
+        if (!reloadWhenGone)
+            return;
         ZtMessageDlg(mtWarning, {mbOK}, text("Q17A"));
         try {
             m_dm->OpenLake(m_dm->lakeId());
         } catch (const EZtError &) {
         }
         reloadSurveys();
+        // The panel shows the row now focused, computed as on showing the tab (once: a row gone
+        // again meanwhile leaves the panel empty).
+        if (tpMain->currentWidget() == tpCalculate)
+            calculateFocused(false);
         return;
     }
     const TIFPResult result = FrmCalcIFPResultFrame->ShowResult(values);
+    m_shownSurvey = surveyId;
     try {
         if (ZtMainDataModule()->UpdateSurveyResult(surveyId, result.ClassNo, result.Leaf, result.Score,
                                                    result.probabilities()))

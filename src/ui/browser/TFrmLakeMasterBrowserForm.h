@@ -133,6 +133,10 @@ private:
     void updateLakeCommands();
     void updateSurveyCommands();
     void setCalculateEnabled(bool on);
+    // Computes, shows and stores the focused survey's SFI; a survey gone meanwhile is reported
+    // and, with reloadWhenGone, the surveys are read again.
+    void calculateFocused(bool reloadWhenGone);
+    void clearResult();
     void tabChanged(int index);
     void openFile(const QString &path);
     TZtOpenerCallback browserCallback();
@@ -154,4 +158,5 @@ private:
     QString m_lakeInfo;
     QMenu *m_surveyPopup = nullptr;
     int m_lastStored = 0;
+    int m_shownSurvey = 0; // the survey whose result the panel shows (0: none)
 };

@@ -289,6 +289,19 @@ void TZtGridPanel::setSort(const QString &column)
                                  : QList<QPair<int, Qt::SortOrder>>{});
 }
 
+void TZtGridPanel::setSortOrder(const QList<QPair<int, Qt::SortOrder>> &order)
+{
+    m_model->setSortOrder(order);
+    // Marking the header is no user's sort: the header's signal stays quiet.
+    QHeaderView *h = m_view->header();
+    const bool blocked = h->blockSignals(true);
+    if (!order.isEmpty())
+        h->setSortIndicator(order.first().first, order.first().second);
+    else
+        h->setSortIndicator(-1, Qt::AscendingOrder);
+    h->blockSignals(blocked);
+}
+
 void TZtGridPanel::setGroupingColumn(const QString &column)
 {
     const int c = m_model->columnOf(column);
@@ -597,19 +610,11 @@ void TZtGridPanel::restoreLayout(const TZtGridLayout &layout)
     for (const auto &s : layout.sort)
         if (m_model->columnOf(s.first) >= 0)
             sort << qMakePair(m_model->columnOf(s.first), s.second ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_model->setSortOrder(sort);
     QList<int> groups;
     for (const QString &g : layout.groups)
         groups << m_model->columnOf(g);
     m_model->setGrouping(groups);
-    {
-        const bool blocked = h->blockSignals(true);
-        if (!sort.isEmpty())
-            h->setSortIndicator(sort.first().first, sort.first().second);
-        else
-            h->setSortIndicator(-1, Qt::AscendingOrder);
-        h->blockSignals(blocked);
-    }
+    setSortOrder(sort);
     setAutoWidth(layout.autoWidth);
     setGroupDisplay(layout.groupBox);
     refresh();

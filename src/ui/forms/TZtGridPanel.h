@@ -62,6 +62,8 @@ public:
     void setAutoWidth(bool on);
     bool autoWidth() const { return m_autoWidth; }
     void setSort(const QString &column); // ascending; empty: key order
+    // The model's order, the first column marked in the header.
+    void setSortOrder(const QList<QPair<int, Qt::SortOrder>> &order);
     void setGroupingColumn(const QString &column);
     void setGrouping(const QList<int> &columns);
     // Groups always open, their captions across the whole row (the browser's survey list).

@@ -17,6 +17,12 @@ void TBarEdit::setValue(double value) const
     Bar->setValue(position);
 }
 
+void TBarEdit::clear() const
+{
+    Editor->clearValue();
+    Bar->setValue(Bar->minimum());
+}
+
 double TBarEdit::value() const
 {
     return Editor->value();

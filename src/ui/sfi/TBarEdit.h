@@ -13,6 +13,8 @@ struct TBarEdit
     TIFPValueEdit *Editor = nullptr;
 
     void setValue(double value) const;
+    // Empty box, empty bar.
+    void clear() const;
     // The box's value; 0 when it is empty.
     double value() const;
 };

@@ -359,7 +359,25 @@ TIFPResult TFrmCalcIFPResultFrame::ShowResult(const std::array<double, TIFPTree:
     EdtPoints->setValue(double(m_score));
     showChart();
     HighlightLeaf(int(EdtLeaf->value()));
+    m_hasResult = true;
     return m_result;
+}
+
+void TFrmCalcIFPResultFrame::ClearResult()
+{
+    for (const TBarEdit &bar : m_bars)
+        bar.clear();
+    m_result = TIFPResult();
+    m_leaf = 0;
+    m_class = 0;
+    m_score = 0.0f;
+    for (TIFPValueEdit *edit : {EdtLeaf, EdtClass, EdtPoints})
+        edit->clearValue();
+    m_series->clear();
+    for (QGraphicsSimpleTextItem *mark : std::as_const(m_marks))
+        mark->setText(QString());
+    m_tree.Reset();
+    m_hasResult = false;
 }
 
 void TFrmCalcIFPResultFrame::showChart()

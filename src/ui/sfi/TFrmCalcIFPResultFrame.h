@@ -49,6 +49,10 @@ public:
     void SetResultHeader(const QString &text);
     // Shows the result of the nine values in tree order and returns it.
     TIFPResult ShowResult(const std::array<double, TIFPTree::ParameterCount> &values);
+    // Shows no result: empty values, leaf, class and points, no bars, no marked path.
+    void ClearResult();
+    // Whether a result is shown (ShowResult since the last ClearResult).
+    bool hasResult() const { return m_hasResult; }
     // Marks the path from a node up to the top, after clearing any earlier one.
     void HighlightLeaf(int node);
     void ToggleDiagramZoom();
@@ -112,6 +116,7 @@ private:
     int m_leaf = 0;
     int m_class = 0;
     float m_score = 0.0f;
+    bool m_hasResult = false;
     bool m_enlarged = false;
     QPointer<QWidget> m_normalHost;
     QPointer<QWidget> m_enlargedHost;

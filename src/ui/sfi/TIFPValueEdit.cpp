@@ -18,6 +18,12 @@ void TIFPValueEdit::setValue(double value)
     showValue();
 }
 
+void TIFPValueEdit::clearValue()
+{
+    m_value.reset();
+    showValue();
+}
+
 QString TIFPValueEdit::textFromValue(double value) const
 {
     const QLocale l = locale();

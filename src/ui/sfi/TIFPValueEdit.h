@@ -12,6 +12,8 @@ public:
     explicit TIFPValueEdit(QWidget *parent = nullptr, int minDecimals = 2, int maxDecimals = 2);
 
     void setValue(double value);
+    // Empty: no value shown.
+    void clearValue();
     bool isEmpty() const { return !m_value.has_value(); }
     // The value, 0 when empty.
     double value() const { return m_value.value_or(0.0); }
