@@ -407,6 +407,11 @@ private slots:
         QVERIFY(b->GrdMain->focusKey(1)); // Garda: North with surveys 1 and 2, South without
         b->tpMain->setCurrentWidget(b->tpCalculate);
         QCoreApplication::processEvents();
+        // The panel shows survey 1; the report computes survey 2 after it.
+        QVERIFY(b->GrdSurvey->focusKey(1));
+        b->CalculateSFI();
+        const TIFPResult expected = TIFPTree::Calculate(0.3, 0.1, 0.5, 0.2, 0.1, 0.4, 0.1, 0.3, 0.02);
+        QVERIFY(qAbs(b->FrmCalcIFPResultFrame->lastScore() - expected.Score) < 1e-6);
         const QString result = ZtReportDefaultResultFile(rkTreeDiagram);
         QFile::remove(result);
         bool ran = false;
@@ -424,8 +429,11 @@ private slots:
         const TSurveyResults &results = b->dataModule()->surveyResults();
         QCOMPARE(results.count(), 2);
         QVERIFY(!results.find(QStringLiteral("0")));
-        const TIFPResult expected = TIFPTree::Calculate(0.3, 0.1, 0.5, 0.2, 0.1, 0.4, 0.1, 0.3, 0.02);
         QCOMPARE(results.find(QStringLiteral("1"))->Leaf, expected.Leaf);
+        QVERIFY(qAbs(results.find(QStringLiteral("2"))->Points - expected.Score) > 1e-3);
+        // After the report the panel shows the focused survey again, not the last one computed.
+        QVERIFY2(qAbs(b->FrmCalcIFPResultFrame->lastScore() - expected.Score) < 1e-6,
+                 qPrintable(QString::number(b->FrmCalcIFPResultFrame->lastScore())));
         closeProgram(main);
 
         const QJsonObject sheet = firstSheet(XlsxTools::probe(result));

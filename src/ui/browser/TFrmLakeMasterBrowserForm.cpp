@@ -690,6 +690,13 @@ void TFrmLakeMasterBrowserForm::Export()
     context.results = &m_dm->surveyResults();
     context.frame = FrmCalcIFPResultFrame;
     ZtShowReportDialog(kind, context, true, false);
+    // The survey results report draws every survey on the panel: it shows the focused one again.
+    if (kind == 4) {
+        if (m_shownSurvey != 0)
+            calculateFocused(false);
+        else
+            clearResult();
+    }
 }
 
 QPointer<TFrmAABase> TFrmLakeMasterBrowserForm::Launch()
