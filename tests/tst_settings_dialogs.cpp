@@ -257,7 +257,7 @@ private slots:
         openPreferences();
         QCOMPARE(m_answers->classes(), QStringList{QStringLiteral("TFrmUserPreferencesEditDialog")});
         QCOMPARE(line,
-                 QStringLiteral("The Stored Header Colours Could Not Be Read And Are Shown As The Defaults: "
+                 QStringLiteral("The Stored Header Colors Could Not Be Read And Are Shown As The Defaults: "
                                 "Check Them And Save."));
         QCOMPARE(pickedBack, shownBack);
         QCOMPARE(pickedFore, shownFore);
@@ -275,7 +275,7 @@ private slots:
         QTest::addColumn<QString>("buttonFace");
         QTest::newRow("english") << "1"
                                  << "None"
-                                 << "Other Colour..."
+                                 << "Other Color..."
                                  << "Navy"
                                  << "Button Face";
         QTest::newRow("italian") << "2"

@@ -639,11 +639,11 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
      "Impossibile effettuare il backup; il database non è stato modificato. Verificare che la cartella dei "
      "dati sia scrivibile e abbia spazio libero, poi riprovare. Dettagli:"},
     {"Q12F",
-     "The Stored Header Colours Could Not Be Read And Are Shown As The Defaults: Check Them And Save.",
+     "The Stored Header Colors Could Not Be Read And Are Shown As The Defaults: Check Them And Save.",
      "Non è stato possibile leggere i colori delle intestazioni salvati, che sono mostrati con i valori "
      "predefiniti: controllarli e salvare."},
     {"Q12G", "None", "Nessuno"},
-    {"Q12H", "Other Colour...", "Altro colore..."},
+    {"Q12H", "Other Color...", "Altro colore..."},
     // The colour picker's named colours.
     {"R12A", "Black", "Nero"},
     {"R12B", "Maroon", "Marrone"},

@@ -66,7 +66,7 @@ TZtColorPicker::TZtColorPicker(QWidget *parent) : TZtComboBox(parent)
             m_lastIndex = index;
             return;
         }
-        // The dialog starts at the colour shown before "Other Colour..." was chosen.
+        // The dialog starts at the colour shown before "Other Color..." was chosen.
         const QVariant shown = itemData(m_lastIndex);
         const QColor chosen =
             QColorDialog::getColor(ZtColorToQColor(shown.isValid() ? shown.value<qint32>() : clWhite), this);
