@@ -2,6 +2,7 @@
 // adds to the start, and switching lakes (record, photograph, map picture, documents and the
 // surveys of a lake with 1,000 surveys). The same survey and document reads in the sqlite3
 // shell are printed beside as the floor.
+#include "BenchSupport.h"
 #include "core/app/ZtAppFolders.h"
 #include "core/data/ZtFreshDatabase.h"
 #include "ui/app/TFrmMainForm.h"
@@ -17,8 +18,6 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -85,21 +84,6 @@ void fill(const QString &file)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-}
-
-// The sqlite3 shell's time for a statement, in ms (-1 when the shell is missing).
-double shellMs(const QString &file, const QString &sql)
-{
-    QProcess p;
-    // The shell times statements it reads, not those given as arguments.
-    p.start(QStringLiteral("sqlite3"), {file});
-    p.write((QStringLiteral(".output /dev/null\n.timer on\n") + sql + QLatin1Char('\n')).toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return -1;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const auto m = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
-    return m.hasMatch() ? m.captured(1).toDouble() * 1000.0 : -1;
 }
 
 QString range(QList<double> ms)
@@ -184,14 +168,15 @@ int main(int argc, char *argv[])
     const QString file = ZtDatabaseFileName();
     QList<double> floor;
     for (int run = 0; run < 5; ++run)
-        floor << shellMs(file,
-                         QStringLiteral("SELECT * FROM ShoreZone AS Z LEFT JOIN Survey AS S ON S.LakeID = "
-                                        "Z.LakeID AND S.ShoreID = Z.ShoreID WHERE Z.LakeID = 1 ORDER BY "
-                                        "Z.ShoreName, S.FormNumber;"));
+        floor << bench::shellMs(
+            file, QStringLiteral("SELECT * FROM ShoreZone AS Z LEFT JOIN Survey AS S ON S.LakeID = "
+                                 "Z.LakeID AND S.ShoreID = Z.ShoreID WHERE Z.LakeID = 1 ORDER BY "
+                                 "Z.ShoreName, S.FormNumber;"));
     out << "floor, sqlite3 shell, surveys of that lake: " << range(floor) << "\n";
     floor.clear();
     for (int run = 0; run < 5; ++run)
-        floor << shellMs(file, QStringLiteral("SELECT * FROM Document WHERE LakeID = 1 ORDER BY FilePath;"));
+        floor << bench::shellMs(file,
+                                QStringLiteral("SELECT * FROM Document WHERE LakeID = 1 ORDER BY FilePath;"));
     out << "floor, sqlite3 shell, documents of that lake: " << range(floor) << "\n";
     return 0;
 }

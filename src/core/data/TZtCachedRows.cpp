@@ -5,19 +5,12 @@
 #include "core/data/ZtConnection.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
+#include "core/data/ZtSqlEngine.h"
 #include "core/localization/ZtLocalize.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-
-namespace {
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-} // namespace
 
 TZtCachedRows::TZtCachedRows(const QString &table, const QString &keyField, const QString &ownerField,
                              int dataTableNo, QObject *parent)
@@ -62,7 +55,7 @@ void TZtCachedRows::load(TZtConnection &connection, int ownerId)
         readLayout(connection);
         TZtQuery q(&connection, QStringLiteral("QryDocs"), this,
                    QStringLiteral("SELECT * FROM %1 WHERE %2 = :AOwnerID ORDER BY %3")
-                       .arg(quoted(m_table), quoted(m_ownerField), quoted(m_keyField)));
+                       .arg(ZtSqlQuoted(m_table), ZtSqlQuoted(m_ownerField), ZtSqlQuoted(m_keyField)));
         q.setParam(QStringLiteral("AOwnerID"), ownerId);
         ZtDataTable(dmOpen, m_dataTableNo, q, rmDialogRaise);
         m_rows.reserve(std::size_t(q.recordCount()));
@@ -188,9 +181,9 @@ void TZtCachedRows::applyUpdates(TZtConnection &connection, int ownerId, const Q
 {
     const QString table = ZtDataTableName(m_dataTableNo);
     for (int key : m_deleted) {
-        TZtQuery q(
-            &connection, QStringLiteral("QryDeleteRow"), this,
-            QStringLiteral("DELETE FROM %1 WHERE %2 = :AKey").arg(quoted(m_table), quoted(m_keyField)));
+        TZtQuery q(&connection, QStringLiteral("QryDeleteRow"), this,
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = :AKey")
+                       .arg(ZtSqlQuoted(m_table), ZtSqlQuoted(m_keyField)));
         q.setParam(QStringLiteral("AKey"), key);
         ZtDataQuery(dmExecSql, ZtLocalizeControl(QStringLiteral("001D"), table), q, rmDialogRaise);
     }
@@ -208,18 +201,18 @@ void TZtCachedRows::applyUpdates(TZtConnection &connection, int ownerId, const Q
             const QString p = QStringLiteral("AV%1").arg(n++);
             const QVariant v =
                 f.compare(m_ownerField, Qt::CaseInsensitive) == 0 ? QVariant(ownerId) : r.values.value(f);
-            columns << quoted(f);
+            columns << ZtSqlQuoted(f);
             params << QLatin1Char(':') + p;
-            sets << quoted(f) + QStringLiteral(" = :") + p;
+            sets << ZtSqlQuoted(f) + QStringLiteral(" = :") + p;
             values.emplace_back(p, v);
         }
         const bool insert = r.state == rsInserted;
         const QString sql =
             insert ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(quoted(m_table), columns.join(QStringLiteral(", ")),
+                         .arg(ZtSqlQuoted(m_table), columns.join(QStringLiteral(", ")),
                               params.join(QStringLiteral(", ")))
                    : QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :AKey")
-                         .arg(quoted(m_table), sets.join(QStringLiteral(", ")), quoted(m_keyField));
+                         .arg(ZtSqlQuoted(m_table), sets.join(QStringLiteral(", ")), ZtSqlQuoted(m_keyField));
         TZtQuery q(&connection, QStringLiteral("QryApplyRow"), this, sql);
         for (const auto &[p, v] : values)
             q.setParam(p, v);

@@ -32,10 +32,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
         return a.isNull() == b.isNull();
     return a == b || a.toString() == b.toString();
 }
-QString quotedIdentifier(QString identifier)
-{
-    return QLatin1Char('"') + identifier.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 } // namespace
 
 struct TZtGridModel::Node
@@ -207,7 +203,7 @@ void TZtGridModel::setGrouping(const QList<int> &columns)
 
 QString TZtGridModel::quoted(const QString &identifier) const
 {
-    return quotedIdentifier(identifier);
+    return ZtSqlQuoted(identifier);
 }
 
 QString TZtGridModel::selectList() const
@@ -283,8 +279,9 @@ QString TZtGridModel::beyondClause(const QVariantList &values, bool forward, QVa
             equalBinds << v;
         }
     }
-    return alternatives.isEmpty() ? QStringLiteral("(1 = 0)")
-                                  : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return alternatives.isEmpty()
+               ? QStringLiteral("(1 = 0)")
+               : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 std::vector<QVector<QVariant>> TZtGridModel::readRows(Node *node, const QVariantList *from, bool forward,
@@ -329,7 +326,7 @@ std::vector<QVector<QVariant>> TZtGridModel::readRows(Node *node, const QVariant
 }
 
 QList<QPair<QString, QVariantList>> TZtGridModel::beyondPieces(const QVariantList &from, bool forward,
-                                                                 bool split) const
+                                                               bool split) const
 {
     QVariantList binds;
     const QString beyond = beyondClause(from, forward, binds);
@@ -353,7 +350,7 @@ QList<QPair<QString, QVariantList>> TZtGridModel::beyondPieces(const QVariantLis
 
 QString ZtGridCriterionSql(const TZtGridColumn &c, const TZtFilterCriterion &f, QVariantList &binds)
 {
-    const QString field = quotedIdentifier(c.key);
+    const QString field = ZtSqlQuoted(c.key);
     const QString text = c.textual ? ZtSqlUpperCase(field) : QStringLiteral("CAST(%1 AS TEXT)").arg(field);
     const QString value = f.value.trimmed();
     if (f.op == QLatin1String("contains") || f.op == QLatin1String("begins")) {
@@ -382,7 +379,8 @@ QString ZtGridCriterionSql(const TZtGridColumn &c, const TZtFilterCriterion &f, 
         return QStringLiteral("%1 %2 ?").arg(ZtSqlUpperCase(field), op);
     }
     bool ok = false;
-    const double number = QLocale::c().toDouble(QString(value).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    const double number =
+        QLocale::c().toDouble(QString(value).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
     binds << (ok ? QVariant(number) : QVariant(value));
     return QStringLiteral("%1 %2 ?").arg(field, op);
 }
@@ -628,8 +626,8 @@ std::vector<QVector<QVariant>> TZtGridModel::readBlock(Node *node, int block) co
     int nearest = -1;
     int nearestDistance = qMin(fromStart, fromEnd);
     for (auto it = node->anchors.constBegin(); it != node->anchors.constEnd(); ++it) {
-        const int distance = it.key() < block ? start - (it.key() + 1) * kBlockRows
-                                              : it.key() * kBlockRows - (start + size);
+        const int distance =
+            it.key() < block ? start - (it.key() + 1) * kBlockRows : it.key() * kBlockRows - (start + size);
         if (distance < nearestDistance) {
             nearestDistance = distance;
             nearest = it.key();
@@ -943,8 +941,8 @@ QModelIndex TZtGridModel::findPrefix(int column, const QString &prefix, const QM
         return {};
     try {
         const TZtGridColumn &c = m_columns[column];
-        const QString text = c.textual ? ZtSqlUpperCase(quoted(c.key))
-                                       : QStringLiteral("CAST(%1 AS TEXT)").arg(quoted(c.key));
+        const QString text =
+            c.textual ? ZtSqlUpperCase(quoted(c.key)) : QStringLiteral("CAST(%1 AS TEXT)").arg(quoted(c.key));
         auto search = [&](bool afterCurrent) -> QVariant {
             QVariantList binds;
             QString where = whereClause(m_root.get(), binds);

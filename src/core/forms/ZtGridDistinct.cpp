@@ -1,18 +1,11 @@
 #include "core/forms/ZtGridDistinct.h"
 
 #include "core/data/EZtDataError.h"
+#include "core/data/ZtSqlEngine.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-
-namespace {
-QString quoted(QString identifier)
-{
-    return QLatin1Char('"') + identifier.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-} // namespace
 
 TZtGridDistinct ZtGridDistinctValues(const TZtGridSource &source, const QList<TZtGridColumn> &columns,
                                      const QString &column, const QList<TZtFilterCriterion> &criteria,
@@ -37,16 +30,18 @@ TZtGridDistinct ZtGridDistinctValues(const TZtGridSource &source, const QList<TZ
         if (!sql.isEmpty())
             where << sql;
     }
-    const QString from =
-        source.sql.isEmpty() ? quoted(source.table) : QStringLiteral("(%1) AS \"ZtSource\"").arg(source.sql);
-    const QString field = quoted(target->key);
+    const QString from = source.sql.isEmpty() ? ZtSqlQuoted(source.table)
+                                              : QStringLiteral("(%1) AS \"ZtSource\"").arg(source.sql);
+    const QString field = ZtSqlQuoted(target->key);
     const QString order = target->textual ? QStringLiteral("%1 COLLATE ZtText").arg(field) : field;
     // The blanks come first in the order (nulls, then the empty text), so one statement reads them
     // together with the first values.
-    const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
-                            .arg(field, from,
-                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                                 order);
+    const QString sql =
+        QStringLiteral("SELECT DISTINCT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
+            .arg(field, from,
+                 where.isEmpty() ? QString()
+                                 : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                 order);
     binds << limit + 3; // a null, an empty text and one value beyond the limit
     QSqlQuery q(QSqlDatabase::database(source.connectionName, false));
     q.setForwardOnly(true);

@@ -20,7 +20,6 @@
 #include "ui/forms/ZtInterfaceStyle.h"
 #include "ui/forms/ZtLaunch.h"
 #include "ui/gis/TFrmGisExportDialog.h"
-#include "ui/forms/TZtLookupBox.h"
 #include "ui/localization/ZtLocalizeWidgets.h"
 #include "ui/settings/ZtSettingsCommands.h"
 #include "ui/sfi/TFrmCalcIFPBatchForm.h"
@@ -563,7 +562,6 @@ void TFrmMainForm::Initialise()
     m_dataModule->SessionOpen();
     m_sessionOpen = true;
     ZtLoadToolkitTranslations(ZtCurrentUser().Language);
-    ZtInstallComboBoxAccessibility();
     ZtApplyInterfacePrefs();
     showUser(true);
     WriteDateLine();

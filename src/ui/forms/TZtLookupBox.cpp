@@ -5,6 +5,7 @@
 #include "core/data/TFrmMainDataModule.h"
 #include "core/data/ZtDataAccess.h"
 #include "core/data/ZtDataSet.h"
+#include "core/data/ZtSqlEngine.h"
 #include "core/forms/TFormUnit.h"
 #include "core/localization/ZtLocalize.h"
 #include "ui/forms/ZtToggleControl.h"
@@ -15,11 +16,6 @@
 #include <algorithm>
 
 namespace {
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 TZtConnection *connection()
 {
@@ -106,7 +102,7 @@ TZtLookupBox::Rows TZtLookupBox::readRows(const Source &source)
                              : ZtChooseLanguageField(source.textColumn, source.textColumnIta);
     TZtQuery q(connection(), QStringLiteral("TblLookup"), nullptr,
                QStringLiteral("SELECT %1 AS LookupKey, %2 AS LookupText FROM %3")
-                   .arg(quoted(source.keyColumn), quoted(text), quoted(source.table)));
+                   .arg(ZtSqlQuoted(source.keyColumn), ZtSqlQuoted(text), ZtSqlQuoted(source.table)));
     ZtDataTable(dmOpen, source.dataTableNo, q, rmDialogRaise);
     Rows rows;
     rows.reserve(q.recordCount());
@@ -173,7 +169,8 @@ void TZtLookupBox::editWindowReported(int accessMode, int recordId)
         return;
     TZtQuery q(connection(), QStringLiteral("TblLookup"), nullptr,
                QStringLiteral("SELECT %1 AS LookupKey FROM %2 WHERE %3 = :AId")
-                   .arg(quoted(m_source.keyColumn), quoted(m_source.table), quoted(m_source.idColumn)));
+                   .arg(ZtSqlQuoted(m_source.keyColumn), ZtSqlQuoted(m_source.table),
+                        ZtSqlQuoted(m_source.idColumn)));
     q.setParam(QStringLiteral("AId"), recordId);
     ZtDataTable(dmOpen, m_source.dataTableNo, q, rmDialogRaise);
     const QVariant found = q.isEmpty() ? QVariant() : q.value(QStringLiteral("LookupKey"));
