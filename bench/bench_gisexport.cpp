@@ -178,6 +178,8 @@ int main(int argc, char *argv[])
             exportCpu << cpuSeconds(RUSAGE_SELF) - cpu0;
             if (!result.ok)
                 throw std::runtime_error(result.error.toStdString());
+            out << "run " << r + 1 << ": export " << exports.last() << " s wall, " << exportCpu.last()
+                << " s CPU" << Qt::endl;
             size = QFileInfo(o.fileName).size();
             shell << timed(
                 QStringLiteral("sqlite3"),

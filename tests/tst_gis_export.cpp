@@ -383,18 +383,23 @@ private slots:
         QVERIFY2(p.exitCode() == 0, p.readAll().constData());
     }
 
-    // Cancel in the middle of writing leaves no file, and an earlier export of the same name as
-    // it was; a later run without cancel replaces it.
+    // Cancel in the middle of writing, or while the files are being finished after the last row,
+    // leaves no file, and an earlier export of the same name as it was; a later run without
+    // cancel replaces it.
     void cancelLeavesNothing_data()
     {
         QTest::addColumn<int>("format");
-        QTest::newRow("GeoPackage") << int(gfGeoPackage);
-        QTest::newRow("CSV") << int(gfCSV);
+        QTest::addColumn<bool>("finishing");
+        QTest::newRow("GeoPackage, writing") << int(gfGeoPackage) << false;
+        QTest::newRow("CSV, writing") << int(gfCSV) << false;
+        QTest::newRow("GeoPackage, finishing") << int(gfGeoPackage) << true;
+        QTest::newRow("CSV, finishing") << int(gfCSV) << true;
     }
 
     void cancelLeavesNothing()
     {
         QFETCH(int, format);
+        QFETCH(bool, finishing);
         // Enough surveys for several progress calls.
         m_folder->exec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 3100) "
@@ -411,8 +416,8 @@ private slots:
 
         int calls = 0;
         const TZtGisExportResult r = run(o, [&](qint64 done, qint64 total) {
-            // Stop once rows were written, half-way through the surveys.
-            return ++calls < 4 || done * 2 < total;
+            // Stop once rows were written, half-way through the surveys or after the last.
+            return ++calls < 4 || (finishing ? done < total : done * 2 < total);
         });
         QVERIFY(r.cancelled);
         QVERIFY(!r.ok);

@@ -9,9 +9,9 @@
 #include <sqlite3.h>
 
 namespace {
-sqlite3 *engineOf(const TZtConnection &connection)
+sqlite3 *engineOf(const QSqlDatabase &database)
 {
-    const QVariant handle = connection.database().driver()->handle();
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw EZtError(QStringLiteral("Not an SQLite connection"));
     sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data());
@@ -22,8 +22,13 @@ sqlite3 *engineOf(const TZtConnection &connection)
 } // namespace
 
 TZtFastStatement::TZtFastStatement(const TZtConnection &connection, const QString &sql)
+    : TZtFastStatement(connection.database(), sql)
 {
-    sqlite3 *db = engineOf(connection);
+}
+
+TZtFastStatement::TZtFastStatement(const QSqlDatabase &database, const QString &sql)
+{
+    sqlite3 *db = engineOf(database);
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -78,6 +83,24 @@ qint64 TZtFastStatement::columnInt(int column) const
 double TZtFastStatement::columnDouble(int column) const
 {
     return sqlite3_column_double(m_statement, column);
+}
+
+QVariant TZtFastStatement::columnValue(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                          sqlite3_column_bytes(m_statement, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                                   sqlite3_column_bytes(m_statement, column)));
+    default:
+        return QVariant();
+    }
 }
 
 QString TZtFastStatement::errorMessage() const

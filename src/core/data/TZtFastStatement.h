@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
+class QSqlDatabase;
 class TZtConnection;
 struct sqlite3_stmt;
 
@@ -14,6 +16,8 @@ class TZtFastStatement
 public:
     // Throws EZtError with the engine's message when the statement cannot be prepared.
     TZtFastStatement(const TZtConnection &connection, const QString &sql);
+    // The same on a plain open connection (a reader's on a thread of its own).
+    TZtFastStatement(const QSqlDatabase &db, const QString &sql);
     ~TZtFastStatement();
     TZtFastStatement(const TZtFastStatement &) = delete;
     TZtFastStatement &operator=(const TZtFastStatement &) = delete;
@@ -35,6 +39,8 @@ public:
 
     qint64 columnInt(int column) const;
     double columnDouble(int column) const;
+    // A column as the driver layer would give it: null, qint64, double, QString or QByteArray.
+    QVariant columnValue(int column) const;
     // The engine's message about the last failure on the connection.
     QString errorMessage() const;
 

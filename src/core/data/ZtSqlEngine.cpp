@@ -9,9 +9,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <sqlite3.h>
 #include <sys/vfs.h>
 
 namespace {
+// Unless told otherwise before it starts, the engine counts every allocation under one lock for
+// the whole process; with connections busy on several threads at once (an export reading on one
+// while GDAL writes the file and its spatial index on two others) threads queue on that lock
+// more than they work. Nothing here reads the counts.
+[[maybe_unused]] const int kEngineAllocationCountsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 void execOrThrow(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);

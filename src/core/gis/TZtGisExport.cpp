@@ -2,6 +2,8 @@
 
 #include "core/browser/TZtLakeReportData.h"
 #include "core/browser/ZtLakeCentre.h"
+#include "core/data/EZtDataError.h"
+#include "core/data/TZtFastStatement.h"
 #include "core/lakedata/ZtCoordinates.h"
 #include "core/localization/ZtCode.h"
 #include "core/localization/ZtLocalize.h"
@@ -19,9 +21,11 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -308,24 +312,26 @@ private:
             if (!db.open()) {
                 error = db.lastError().text();
             } else {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                if (!q.exec(m_sql)) {
-                    error = q.lastError().text();
-                } else {
+                try {
+                    // The engine's own statement: the driver layer's cost per value would be
+                    // most of the reading here.
+                    TZtFastStatement q(db, m_sql);
                     std::vector<QVariant> block;
                     block.reserve(std::size_t(kRows) * std::size_t(m_columns));
                     bool going = true;
-                    while (going && q.next()) {
+                    TZtFastStatement::TStep step = TZtFastStatement::stRow;
+                    while (going && (step = q.step()) == TZtFastStatement::stRow) {
                         for (int i = 0; i < m_columns; ++i)
-                            block.push_back(q.value(i));
+                            block.push_back(q.columnValue(i));
                         if (block.size() == std::size_t(kRows) * std::size_t(m_columns))
                             going = hand(block);
                     }
-                    if (going && q.lastError().isValid())
-                        error = q.lastError().text();
+                    if (going && step == TZtFastStatement::stError)
+                        error = q.errorMessage();
                     else if (going && !block.empty())
                         hand(block);
+                } catch (const EZtError &e) {
+                    error = e.message();
                 }
             }
         }
@@ -346,6 +352,25 @@ private:
     bool m_done = false;
     QString m_error;
     std::thread m_thread;
+};
+
+// A query's columns by name, each name looked up once: the bounds are read by name from every row.
+class TZtColumnsByName
+{
+public:
+    explicit TZtColumnsByName(const QSqlQuery &q) : m_query(q), m_record(q.record()) {}
+    QVariant operator()(const QString &name)
+    {
+        auto at = m_index.constFind(name);
+        if (at == m_index.cend())
+            at = m_index.insert(name, m_record.indexOf(name));
+        return *at >= 0 ? m_query.value(*at) : QVariant();
+    }
+
+private:
+    const QSqlQuery &m_query;
+    const QSqlRecord m_record;
+    QHash<QString, int> m_index;
 };
 
 class Exporter
@@ -369,7 +394,9 @@ private:
         bool ownsDs = false;
         OGRLayer *layer = nullptr;
         std::vector<FieldDef> fields;
-        std::vector<int> index; // OGR field index per definition
+        std::vector<int> index;           // OGR field index per definition
+        std::vector<OGRFieldType> types;  // OGR field type per definition
+        std::unique_ptr<OGRFeature> feature; // reused for every row of the layer
         QString temp;
         QString target;
     };
@@ -378,6 +405,7 @@ private:
     QString fieldName(const FieldDef &f) const;
     Out *openLayer(TZtGisLayer layer, OGRwkbGeometryType type, std::vector<FieldDef> fields);
     GDALDataset *create(const QString &temp);
+    void write(Out &out, const QVariant *const *values, std::unique_ptr<OGRGeometry> geometry);
     void write(Out &out, const std::vector<QVariant> &values, std::unique_ptr<OGRGeometry> geometry);
     void step();
     QSqlQuery exec(const QString &sql);
@@ -387,6 +415,7 @@ private:
         return !m_options.lakeIds || m_options.lakeIds->contains(lakeId.toInt());
     }
     void closeAll();
+    void closeWhileLive();
     void writeStagedKml();
 
     QSqlDatabase m_db;
@@ -522,39 +551,74 @@ Exporter::Out *Exporter::openLayer(TZtGisLayer layer, OGRwkbGeometryType type, s
         if (out->layer->CreateField(&defn) != OGRERR_NONE)
             throw Failure{gdalMessage()};
         out->index.push_back(out->layer->GetLayerDefn()->GetFieldIndex(utf8.constData()));
+        out->types.push_back(t);
     }
     out->fields = std::move(fields);
+    out->feature = std::make_unique<OGRFeature>(out->layer->GetLayerDefn());
     m_outs.push_back(std::move(out));
     return m_outs.back().get();
 }
 
+// The date of a stored ISO date or date-time ("2024-05-01T00:00:00"), read without a full parse:
+// it is asked for on every survey.
+QDate isoDate(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return v.toDate();
+    const QString s = v.toString();
+    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+        return QDate();
+    int n[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, to[3] = {4, 7, 10};
+    for (int k = 0; k < 3; ++k)
+        for (int i = from[k]; i < to[k]; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return QDate();
+            n[k] = n[k] * 10 + (c - u'0');
+        }
+    return QDate::isValid(n[0], n[1], n[2]) ? QDate(n[0], n[1], n[2]) : QDate();
+}
+
 void Exporter::write(Out &out, const std::vector<QVariant> &values, std::unique_ptr<OGRGeometry> geometry)
 {
-    OGRFeature f(out.layer->GetLayerDefn());
+    std::vector<const QVariant *> cells;
+    cells.reserve(values.size());
+    for (const QVariant &v : values)
+        cells.push_back(&v);
+    write(out, cells.data(), std::move(geometry));
+}
+
+void Exporter::write(Out &out, const QVariant *const *values, std::unique_ptr<OGRGeometry> geometry)
+{
+    OGRFeature &f = *out.feature;
+    f.Reset();
     for (std::size_t i = 0; i < out.fields.size(); ++i) {
-        const QVariant &v = values[i];
+        const QVariant &v = *values[i];
         const int idx = out.index[i];
-        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty() &&
-                           out.fields[i].kind != kText && out.fields[i].kind != kLookup)) {
+        const Kind kind = out.fields[i].kind;
+        if (v.isNull()) {
             f.SetFieldNull(idx);
             continue;
         }
-        switch (out.fields[i].kind) {
+        switch (kind) {
         case kInt:
-            f.SetField(idx, v.toInt());
-            break;
         case kReal:
         case kBound:
-            f.SetField(idx, v.toDouble());
+            // An empty text in a number column is no number.
+            if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                f.SetFieldNull(idx);
+            else if (kind == kInt)
+                f.SetField(idx, v.toInt());
+            else
+                f.SetField(idx, v.toDouble());
             break;
         case kDate: {
             // Stored as ISO date-times; the date part is what a GIS shows.
-            const QDate d = v.typeId() == QMetaType::QString
-                                ? QDate::fromString(v.toString().left(10), Qt::ISODate)
-                                : v.toDate();
+            const QDate d = isoDate(v);
             if (!d.isValid())
                 f.SetFieldNull(idx);
-            else if (f.GetFieldDefnRef(idx)->GetType() == OFTDate)
+            else if (out.types[i] == OFTDate)
                 f.SetField(idx, d.year(), d.month(), d.day());
             else
                 f.SetField(idx, d.toString(Qt::ISODate).toUtf8().constData());
@@ -583,22 +647,44 @@ QStringList Exporter::run()
     if (m_progress && !m_progress(0, m_total))
         throw Cancelled{};
 
-    Out *lakeBoxes = layers & glLakes ? openLayer(glLakes, wkbPolygon, defs(kLakeFields)) : nullptr;
-    Out *lakeCentres =
-        layers & glLakeCentres ? openLayer(glLakeCentres, wkbPoint, defs(kLakeFields)) : nullptr;
-    Out *zoneBoxes =
-        zones ? openLayer(glShoreZones, wkbPolygon,
-                          [] {
-                              auto d = defs(kZoneFields);
-                              d.insert(d.end(), std::begin(kResultFields), std::end(kResultFields));
-                              return d;
-                          }())
-              : nullptr;
-    Out *surveyPoints = surveys ? openLayer(glSurveys, wkbPoint, defs(kSurveyFields)) : nullptr;
+    // GDAL builds the spatial index of one layer of a GeoPackage in a thread of its own while the
+    // rows are written, instead of after them: the first layer created from GDAL 3.7 on, the
+    // second before. The surveys, by far the biggest layer, are created in that place.
+    std::vector<TZtGisLayer> order;
+    for (TZtGisLayer l : {glLakes, glLakeCentres, glShoreZones, glSurveys})
+        if (layers & l)
+            order.push_back(l);
+    if (m_options.format == gfGeoPackage && surveys) {
+        const std::size_t at = std::atoi(GDALVersionInfo("VERSION_NUM")) < 3070000 ? 1 : 0;
+        if (at < order.size()) {
+            order.pop_back();
+            order.insert(order.begin() + std::ptrdiff_t(at), glSurveys);
+        }
+    }
+    Out *lakeBoxes = nullptr, *lakeCentres = nullptr, *zoneBoxes = nullptr, *surveyPoints = nullptr;
+    for (TZtGisLayer l : order) {
+        switch (l) {
+        case glLakes:
+            lakeBoxes = openLayer(glLakes, wkbPolygon, defs(kLakeFields));
+            break;
+        case glLakeCentres:
+            lakeCentres = openLayer(glLakeCentres, wkbPoint, defs(kLakeFields));
+            break;
+        case glShoreZones: {
+            auto d = defs(kZoneFields);
+            d.insert(d.end(), std::begin(kResultFields), std::end(kResultFields));
+            zoneBoxes = openLayer(glShoreZones, wkbPolygon, std::move(d));
+            break;
+        }
+        default:
+            surveyPoints = openLayer(glSurveys, wkbPoint, defs(kSurveyFields));
+        }
+    }
 
-    QHash<int, QString> lakeNames;
+    QHash<int, QVariant> lakeNames;
     {
         QSqlQuery q = exec(TZtLakeReportData::lakeQuerySql(false));
+        TZtColumnsByName byName(q);
         const QSqlRecord r = q.record();
         std::vector<int> cols;
         for (const FieldDef &f : kLakeFields) {
@@ -613,7 +699,7 @@ QStringList Exporter::run()
             lakeNames.insert(id.toInt(), q.value(QStringLiteral("LakeName")).toString());
             if (!wanted(id) || !lakes)
                 continue;
-            const Place place = placeOf(ZtLakeBoundsFromRow([&](const QString &n) { return q.value(n); }));
+            const Place place = placeOf(ZtLakeBoundsFromRow(std::ref(byName)));
             std::vector<QVariant> values;
             int b = 0;
             for (std::size_t i = 0; i < std::size(kLakeFields); ++i) {
@@ -647,6 +733,7 @@ QStringList Exporter::run()
         std::vector<int> order;
         QSqlQuery q = exec(QStringLiteral("SELECT * FROM ShoreZone ORDER BY LakeID, ShoreID"));
         const QSqlRecord r = q.record();
+        TZtColumnsByName byName(q);
         std::vector<int> cols;
         for (const FieldDef &f : kZoneFields)
             cols.push_back(r.indexOf(QLatin1String(f.column)));
@@ -656,7 +743,7 @@ QStringList Exporter::run()
             if (!wanted(lakeId))
                 continue;
             Zone z;
-            z.place = placeOf(ZtLakeBoundsFromRow([&](const QString &n) { return q.value(n); }));
+            z.place = placeOf(ZtLakeBoundsFromRow(std::ref(byName)));
             int b = 0;
             for (std::size_t i = 0; i < std::size(kZoneFields); ++i) {
                 const QLatin1String c(kZoneFields[i].column);
@@ -700,7 +787,20 @@ QStringList Exporter::run()
             resultCols.push_back(int(columns.indexOf(QLatin1String(f.column))));
         const int cLake = 0, cShore = 1, cId = 2, cDate = 3; // the first four columns asked for
         const std::size_t width = std::size_t(columns.size());
-        std::vector<QVariant> values(std::size(kSurveyFields));
+        // The cells of a survey point: the row's own, or the lake's and shore zone's names (-1, -2).
+        for (std::size_t i = 0; i < std::size(kSurveyFields); ++i) {
+            const QLatin1String c(kSurveyFields[i].column);
+            if (c == QLatin1String("LakeName"))
+                surveyCols[i] = -1;
+            else if (c == QLatin1String("ShoreName"))
+                surveyCols[i] = -2;
+        }
+        const QVariant none;
+        std::vector<const QVariant *> cells(std::size(kSurveyFields));
+        // Surveys come ordered by lake and shore zone: the last ones looked up are usually the next.
+        int lastLake = std::numeric_limits<int>::min();
+        const QVariant *lakeName = &none;
+        auto z = zoneOf.end();
         for (std::vector<QVariant> block = reader.next(); !block.empty(); block = reader.next()) {
             for (std::size_t at = 0; at < block.size(); at += width) {
                 const QVariant *row = block.data() + at;
@@ -708,7 +808,9 @@ QStringList Exporter::run()
                 const QVariant &lakeId = row[cLake];
                 if (!wanted(lakeId))
                     continue;
-                auto z = zoneOf.find(row[cShore].toInt());
+                const int shoreId = row[cShore].toInt();
+                if (z == zoneOf.end() || z.key() != shoreId)
+                    z = zoneOf.find(shoreId);
                 if (z != zoneOf.end()) {
                     // The latest survey: latest date, then the latest entered of that date.
                     const QString date = row[cDate].toString();
@@ -724,16 +826,16 @@ QStringList Exporter::run()
                 }
                 if (!surveyPoints)
                     continue;
-                for (std::size_t i = 0; i < std::size(kSurveyFields); ++i) {
-                    const QLatin1String c(kSurveyFields[i].column);
-                    if (c == QLatin1String("LakeName"))
-                        values[i] = lakeNames.value(lakeId.toInt());
-                    else if (c == QLatin1String("ShoreName"))
-                        values[i] = z != zoneOf.end() ? z->values[kZoneShoreName] : QVariant();
-                    else
-                        values[i] = row[surveyCols[i]];
+                if (const int lake = lakeId.toInt(); lake != lastLake) {
+                    const auto name = lakeNames.constFind(lake);
+                    lakeName = name != lakeNames.cend() ? &*name : &none;
+                    lastLake = lake;
                 }
-                write(*surveyPoints, values, z != zoneOf.end() ? pointOf(z->place) : nullptr);
+                const QVariant *shoreName = z != zoneOf.end() ? &z->values[kZoneShoreName] : &none;
+                for (std::size_t i = 0; i < cells.size(); ++i)
+                    cells[i] = surveyCols[i] >= 0 ? &row[surveyCols[i]]
+                                                  : (surveyCols[i] == -1 ? lakeName : shoreName);
+                write(*surveyPoints, cells.data(), z != zoneOf.end() ? pointOf(z->place) : nullptr);
             }
         }
 
@@ -760,7 +862,7 @@ QStringList Exporter::run()
             temps << out->temp;
             targets << out->target;
         }
-    closeAll();
+    closeWhileLive();
     for (qsizetype i = 0; i < temps.size(); ++i) {
         std::error_code ec;
         std::filesystem::rename(temps[i].toStdString(), targets[i].toStdString(), ec);
@@ -826,6 +928,43 @@ void Exporter::closeAll()
     m_shared = nullptr;
 }
 
+// Closing a GeoPackage finishes its spatial indexes, which takes seconds for a big one. It runs on
+// a thread of its own while the progress callback keeps the window live; Cancel pressed meanwhile
+// still discards the export, and a failure while finishing fails it.
+void Exporter::closeWhileLive()
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    QString error;
+    std::thread closer([&] {
+        // GDAL keeps its error state per thread.
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        CPLErrorReset();
+        closeAll();
+        const bool failed = CPLGetLastErrorType() >= CE_Failure;
+        const QString message = failed ? gdalMessage() : QString();
+        CPLPopErrorHandler();
+        std::lock_guard lock(mutex);
+        error = message;
+        done = true;
+        finished.notify_all();
+    });
+    bool cancelled = false;
+    for (;;) {
+        if (m_progress && !m_progress(m_done, m_total))
+            cancelled = true;
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; }))
+            break;
+    }
+    closer.join();
+    if (!error.isEmpty())
+        throw Failure{error};
+    if (cancelled)
+        throw Cancelled{};
+}
+
 void Exporter::discard()
 {
     closeAll();
@@ -835,6 +974,11 @@ void Exporter::discard()
             QFile::remove(out->temp + QStringLiteral("-journal"));
             QFile::remove(out->temp + QStringLiteral("-wal"));
             QFile::remove(out->temp + QStringLiteral("-shm"));
+            // GDAL's own scratch file for a spatial index built alongside.
+            const QFileInfo fi(out->temp);
+            for (const QString &scratch :
+                 fi.dir().entryList({fi.fileName() + QStringLiteral(".tmp_rtree_*")}, QDir::Files))
+                QFile::remove(fi.dir().filePath(scratch));
         }
 }
 
