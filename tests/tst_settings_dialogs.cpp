@@ -17,6 +17,8 @@
 #include "ui/settings/TZtColorPicker.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -320,6 +322,52 @@ private slots:
                  QColor(0x56, 0x34, 0x12));
         QCOMPARE(picker.color(), TColor(0x123456));
         QCOMPARE(picker.itemText(picker.count() - 1), other);
+    }
+
+    // "Other Color..." opens the colour dialog; giving it up leaves the colour and the record as
+    // they were (no save question), a colour chosen there is a change.
+    void otherColour()
+    {
+        start();
+        TColor cancelledTo = clNone, chosenTo = clNone;
+        bool changedAfterCancel = true, changedAfterChoice = false;
+        const auto chooseOther = [](TZtColorPicker *picker, const QColor &answer) {
+            auto *timer = new QTimer(picker);
+            QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+                auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                timer->deleteLater();
+                if (answer.isValid()) {
+                    dialog->setCurrentColor(answer);
+                    dialog->accept();
+                } else {
+                    dialog->reject();
+                }
+            });
+            timer->start(20);
+            const int other = picker->count() - 1;
+            picker->setCurrentIndex(other);
+            emit picker->activated(other);
+        };
+        m_answers->answers << [&](TFrmAABase *d) {
+            auto *p = static_cast<TFrmUserPreferencesEditDialog *>(d);
+            chooseOther(p->CbxHeaderColor, QColor());
+            cancelledTo = p->CbxHeaderColor->color();
+            changedAfterCancel = p->Changed;
+            chooseOther(p->CbxHeaderColor, QColor(0x12, 0x34, 0x56));
+            chosenTo = p->CbxHeaderColor->color();
+            changedAfterChoice = p->Changed;
+            m_answers->answers << ModalAnswers::result(mrNo); // "Save Changes To This Record?"
+            p->BtnCancel->click();
+        };
+        openPreferences();
+        QCOMPARE(cancelledTo, clNavy);
+        QVERIFY(!changedAfterCancel);
+        QCOMPARE(chosenTo, ZtQColorToColor(QColor(0x12, 0x34, 0x56)));
+        QVERIFY(changedAfterChoice);
+        QCOMPARE(m_answers->seen.size(), 2);
+        QCOMPARE(m_answers->seen[1].text, QStringLiteral("Save Changes To This Record?"));
     }
 
     void resetFormPreferences()

@@ -254,6 +254,8 @@ void TFrmAEditBase::watchChanges(QWidget *c)
         connect(s, &QSpinBox::valueChanged, this, mark);
     else if (auto *ds = qobject_cast<QDoubleSpinBox *>(c))
         connect(ds, &QDoubleSpinBox::valueChanged, this, mark);
+    else if (auto *tz = qobject_cast<TZtComboBox *>(c))
+        connect(tz, &TZtComboBox::valueChanged, this, mark);
     else if (auto *cb = qobject_cast<QComboBox *>(c))
         connect(cb, &QComboBox::currentIndexChanged, this, mark);
     else if (auto *ck = qobject_cast<QCheckBox *>(c))

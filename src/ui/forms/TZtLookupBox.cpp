@@ -86,6 +86,12 @@ void ZtInstallComboBoxAccessibility()
 TZtComboBox::TZtComboBox(QWidget *parent) : QComboBox(parent)
 {
     ZtInstallComboBoxAccessibility();
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!isValueEntry(index) || index == m_valueIndex)
+            return;
+        m_valueIndex = index;
+        emit valueChanged();
+    });
 }
 
 TZtLookupBox::TZtLookupBox(QWidget *parent) : TZtComboBox(parent)

@@ -20,6 +20,22 @@ class TZtComboBox : public QComboBox
     Q_OBJECT
 public:
     explicit TZtComboBox(QWidget *parent = nullptr);
+
+signals:
+    // The chosen value changed: as currentIndexChanged, but a command entry passed through (a list's
+    // "Other Color...") and a return to the value chosen before it are no change.
+    void valueChanged();
+
+protected:
+    // Whether an entry is a value rather than a command.
+    virtual bool isValueEntry(int index) const
+    {
+        Q_UNUSED(index);
+        return true;
+    }
+
+private:
+    int m_valueIndex = -1;
 };
 
 // A drop-down list bound to a lookup table: the item data is the stored key (a code or a record

@@ -129,10 +129,10 @@ TFrmUserPreferencesEditDialog::TFrmUserPreferencesEditDialog(QWidget *owner, int
     grid->addWidget(BtnResetFormPrefs, row, 1, 1, 2);
     grid->setRowStretch(row + 1, 1);
 
-    for (QComboBox *c :
-         {CbxInterfaceStyle, CbxMenuStyle, CbxSplitterStyle, CbxValWarnMode,
-          static_cast<QComboBox *>(CbxHeaderColor), static_cast<QComboBox *>(CbxHeaderFontColor)})
+    for (QComboBox *c : {CbxInterfaceStyle, CbxMenuStyle, CbxSplitterStyle, CbxValWarnMode})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { preview(); });
+    for (TZtColorPicker *c : {CbxHeaderColor, CbxHeaderFontColor})
+        connect(c, &TZtComboBox::valueChanged, this, [this] { preview(); });
     connect(ChkUseShadowsInd, &QCheckBox::toggled, this, [this] { preview(); });
     connect(ChkHighlightTabsInd, &QCheckBox::toggled, this, [this] { preview(); });
     connect(EdsFontSize, &QSpinBox::valueChanged, this, [this] { preview(); });

@@ -18,6 +18,9 @@ public:
     void setColor(TColor color);
     void setNone();
 
+protected:
+    bool isValueEntry(int index) const override { return index != m_otherIndex; }
+
 private:
     int indexOf(TColor color) const;
     int addColor(TColor color, const QString &name);
