@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 class TstLakeMasterGrid : public QObject
@@ -164,6 +165,13 @@ private slots:
         QVERIFY(surveys);
         QCOMPARE(surveys->countLabel()->text(), QStringLiteral("2"));
         QCOMPARE(cell(surveys->model(), 0, "FormNumber"), QStringLiteral("8")); // by Arbu
+        // Every column, shown or offered in Customize Columns, has a caption a user can read.
+        for (const TZtGridModel *level : {m, shores->model(), surveys->model()})
+            for (int c = 0; c < level->columnCount(); ++c) {
+                const QString caption = level->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(!caption.isEmpty() && !caption.contains(QRegularExpression(QStringLiteral("[a-z][A-Z]|CALC"))),
+                         qPrintable(caption));
+            }
         QStringList upper;
         for (const TZtGridBand &b : surveys->bandHeader()->bands())
             upper << b.parentCaption;

@@ -23,6 +23,8 @@ struct TZtGridColumn
     QString caption;
     // The caption's code: a six-character indicator code (the field's label) or a UI text code.
     QString captionCode;
+    // A UI text code shown in brackets after the caption ("South Limit Latitude (Decimal Degrees)").
+    QString captionNoteCode;
     bool textual = true; // compared and sorted as text, without regard to case
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::function<QString(const QVariant &)> display; // optional formatting

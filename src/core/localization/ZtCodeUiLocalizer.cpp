@@ -791,6 +791,9 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     {"R20C", "These Files Already Exist And Will Be Replaced:\n%S\nReplace Them?",
      "Questi file esistono già e saranno sostituiti:\n%S\nSostituirli?"},
     // -- end of Q20x --
+    // -- Q21A grid captions --
+    {"Q21A", "Decimal Degrees", "Gradi decimali"},
+    // -- end of Q21A --
     // -- Q14U grid panel: column filter drop-downs --
     {"Q14U", "(All)", "(Tutti)"},
     {"Q14V", "(Custom...)", "(Personalizza...)"},

@@ -375,7 +375,10 @@ void ZtLocalizeGridCaptions(TZtGridModel *model, TZtBandHeader *bands)
     bool any = false;
     for (const TZtGridColumn &c : model->columns()) {
         any |= !c.captionCode.isEmpty();
-        captions << (c.captionCode.isEmpty() ? c.caption : text(c.captionCode));
+        QString caption = c.captionCode.isEmpty() ? c.caption : text(c.captionCode);
+        if (!c.captionNoteCode.isEmpty())
+            caption += QStringLiteral(" (") + ZtLocalizeControl(c.captionNoteCode) + QLatin1Char(')');
+        captions << caption;
     }
     if (any)
         model->setColumnCaptions(captions);

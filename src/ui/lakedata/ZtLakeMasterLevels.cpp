@@ -11,14 +11,15 @@
 #include <list>
 
 namespace {
-// One column of a band: its field, its caption's indicator code (none for keys), whether the
-// designed view hides it, whether it is text.
+// One column of a band: its field, its caption's code (an indicator code, or a UI text code for
+// keys), whether the designed view hides it, whether it is text, and a note after the caption.
 struct Col
 {
     const char *key;
     const char *code;
     bool hidden;
     bool text;
+    const char *note = nullptr;
 };
 struct Band
 {
@@ -38,6 +39,7 @@ void build(const std::vector<Band> &bands, QList<TZtGridColumn> &columns, QList<
         for (const Col &c : b.columns) {
             TZtGridColumn column(QLatin1String(c.key), QLatin1String(c.key), c.text);
             column.captionCode = c.code ? QLatin1String(c.code) : QString();
+            column.captionNoteCode = c.note ? QLatin1String(c.note) : QString();
             if (!c.text)
                 column.alignment = Qt::AlignRight | Qt::AlignVCenter;
             ZtSetGridItem(column, ZtFieldGridItem(column.key));
@@ -56,7 +58,7 @@ std::vector<Col> coordinate(const char *calc, const char *stem, const std::vecto
 {
     static std::list<QByteArray> names; // the names live as long as the program, at fixed places
     names.push_back(QByteArray(calc) + "Value");
-    std::vector<Col> out{{calc, codes[0], false, true}, {names.back().constData(), nullptr, true, false}};
+    std::vector<Col> out{{calc, codes[0], false, true}, {names.back().constData(), codes[0], true, false, "Q21A"}};
     const char *parts[] = {"Deg", "Min", "Sec", "Suf"};
     for (int i = 0; i < 4; ++i) {
         names.push_back(QByteArray(stem) + parts[i]);
@@ -97,7 +99,7 @@ TZtLakeMasterLevel ZtLakeLevel()
     const std::vector<Band> bands = {
         {"010100",
          nullptr,
-         {{"LakeID", nullptr, true, false},
+         {{"LakeID", "Q20A", true, false},
           {"ExtraID", "010102", false, true},
           {"LakeName", "010101", false, true},
           {"Country", "010103", true, true},
@@ -183,8 +185,8 @@ TZtGridLevelDef ZtShoreLevel()
     const std::vector<Band> bands = {
         {"020100",
          nullptr,
-         {{"ShoreID", nullptr, true, false},
-          {"LakeID", nullptr, true, false},
+         {{"ShoreID", "Q20B", true, false},
+          {"LakeID", "Q20A", true, false},
           {"ShoreName", "020101", false, true},
           {"Description", "020102", false, true},
           {"IdentificationDate", "020103", false, true}}},
@@ -224,9 +226,9 @@ TZtGridLevelDef ZtSurveyLevel()
     const std::vector<Band> bands = {
         {"030100",
          nullptr,
-         {{"SurveyID", nullptr, true, false},
-          {"ShoreID", nullptr, true, false},
-          {"LakeID", nullptr, true, false},
+         {{"SurveyID", "Q20E", true, false},
+          {"ShoreID", "Q20B", true, false},
+          {"LakeID", "Q20A", true, false},
           {"FormNumber", "030101", false, false},
           {"SurveyDate", "030102", false, true},
           {"Surveyor", "030103", false, true}}},
