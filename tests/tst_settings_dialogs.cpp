@@ -439,6 +439,23 @@ private slots:
     }
 
     // Without a System row the dialog creates it; the date order changes the program at once.
+    // In Italian "New" agrees with the plural noun of the header.
+    void systemPropertiesItalian()
+    {
+        start();
+        m_folder->exec(QStringLiteral("DELETE FROM System"));
+        ZtCurrentUser().Language = QStringLiteral("2");
+        QString header;
+        m_answers->answers << [&](TFrmAABase *d) {
+            auto *s = static_cast<TFrmSystemPropertiesEditDialog *>(d);
+            header = s->PnlHeader->text();
+            m_answers->answers << ModalAnswers::result(mrNo);
+            s->BtnCancel->click();
+        };
+        m_main->findChild<QAction *>(QStringLiteral("ItmSysProperties"))->trigger();
+        QCOMPARE(header, QStringLiteral(" Nuove Proprietà di sistema"));
+    }
+
     void systemProperties()
     {
         start();

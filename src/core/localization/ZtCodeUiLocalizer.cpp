@@ -793,6 +793,7 @@ extern const TZtCodeRow kZtCodeUiLocalizer[] = {
     // -- end of Q20x --
     // -- Q21A grid captions --
     {"Q21A", "Decimal Degrees", "Gradi decimali"},
+    {"Q21B", "New", "Nuove"},
     // -- end of Q21A --
     // -- Q14U grid panel: column filter drop-downs --
     {"Q14U", "(All)", "(Tutti)"},

@@ -300,8 +300,11 @@ void TFrmAEditBase::FormLocalizeControls()
                                           QStringLiteral("0230"), QStringLiteral("0240"), QStringLiteral("0250"),
                                           QStringLiteral("0260"), QStringLiteral("0280"), QStringLiteral("0290"),
                                           QStringLiteral("0500"), QStringLiteral("0600"), QStringLiteral("0607")};
+        static const QStringList femininePlural{QStringLiteral("0102"), QStringLiteral("0112")};
         const QString mode = RequestedMode == faNew && feminine.contains(m_entityTitleCode)
                                  ? ZtLocalizeControl(QStringLiteral("Q15S"))
+                             : RequestedMode == faNew && femininePlural.contains(m_entityTitleCode)
+                                 ? ZtLocalizeControl(QStringLiteral("Q21B"))
                                  : ZtFormActionToText(RequestedMode);
         PnlHeader->setText(QLatin1Char(' ') + mode + QLatin1Char(' ') + ZtLocalizeControl(m_entityTitleCode));
     }

@@ -51,7 +51,7 @@ TFrmSystemPropertiesEditDialog::TFrmSystemPropertiesEditDialog(QWidget *owner, i
     auto *outer = new QVBoxLayout(fieldsPanel());
     NbkMain = new QTabWidget(fieldsPanel());
     NbkMain->setObjectName(QStringLiteral("NbkMain"));
-    NbkMain->setStyleSheet(QStringLiteral("QTabBar::tab { width: 180px; }"));
+    NbkMain->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 180px; }"));
     outer->addWidget(NbkMain);
 
     auto *props = new QWidget(NbkMain);
