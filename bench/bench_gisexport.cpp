@@ -165,7 +165,7 @@ int main(int argc, char *argv[])
         dm.SessionOpen();
 
         QTemporaryDir dir;
-        QList<double> exports, shell, ogr, exportCpu, shellCpu, ogrCpu;
+        QList<double> exports, shell, ogr, exportCpu, shellCpu, ogrCpu, gaps;
         qint64 size = 0;
         for (int r = 0; r < runs; ++r) {
             out << "load before run " << r + 1 << ": " << uptime() << Qt::endl;
@@ -173,13 +173,24 @@ int main(int argc, char *argv[])
             o.fileName = dir.filePath(QStringLiteral("export.gpkg"));
             t.restart();
             const double cpu0 = cpuSeconds(RUSAGE_SELF);
-            const TZtGisExportResult result = ZtGisExport(dm.ADOConnMain->database(), o);
+            // The window is live only while progress is reported: the longest time without a report
+            // (from the start to the first, between two, from the last to the end) is how long it
+            // would stand still.
+            qint64 last = 0, gap = 0;
+            const TZtGisExportResult result =
+                ZtGisExport(dm.ADOConnMain->database(), o, [&](qint64, qint64) {
+                    const qint64 now = t.nsecsElapsed();
+                    gap = std::max(gap, now - last);
+                    last = now;
+                    return true;
+                });
             exports << t.nsecsElapsed() / 1e9;
+            gaps << std::max(gap, t.nsecsElapsed() - last) / 1e9;
             exportCpu << cpuSeconds(RUSAGE_SELF) - cpu0;
             if (!result.ok)
                 throw std::runtime_error(result.error.toStdString());
             out << "run " << r + 1 << ": export " << exports.last() << " s wall, " << exportCpu.last()
-                << " s CPU" << Qt::endl;
+                << " s CPU, longest time without a progress report " << gaps.last() << " s" << Qt::endl;
             size = QFileInfo(o.fileName).size();
             shell << timed(
                 QStringLiteral("sqlite3"),
@@ -195,7 +206,8 @@ int main(int argc, char *argv[])
         }
         out << "GeoPackage export (4 layers, 10,000 lakes, 100,000 zones, 1,000,000 surveys): "
             << range(exports) << " wall, " << range(exportCpu) << " CPU over " << runs << " runs, file "
-            << size / (1024 * 1024) << " MB (target <= 30 s)" << Qt::endl;
+            << size / (1024 * 1024) << " MB (target <= 30 s); longest time without a progress report "
+            << range(gaps) << Qt::endl;
         out << "floor, sqlite3 shell reading the three tables: " << range(shell) << " wall, "
             << range(shellCpu) << " CPU" << Qt::endl;
         out << "floor, ogr2ogr copying the three tables to GeoPackage without geometry: " << range(ogr)

@@ -69,6 +69,16 @@ class TstFormsLakeWidgets : public QObject
     Q_OBJECT
     std::unique_ptr<TestProgramFolder> m_folder;
 
+    // A file to open, with the messages the user would be shown gathered in `messages`.
+    QString openableFile(QStringList &messages)
+    {
+        ZtSetMessageHandler([&messages](TZtMsgKind, const QList<TZtMsgButton> &, const QString &text) {
+            messages << text;
+            return int(mrOk);
+        });
+        return m_folder->path() + QStringLiteral("/Docs/a b.pdf");
+    }
+
 private slots:
     void init()
     {
@@ -78,6 +88,7 @@ private slots:
     void cleanup()
     {
         ZtSetOpenUrlHook({});
+        ZtSetMessageHandler({});
         m_folder.reset();
     }
 
@@ -384,11 +395,7 @@ private slots:
             return accept;
         });
         QStringList messages;
-        ZtSetMessageHandler([&](TZtMsgKind, const QList<TZtMsgButton> &, const QString &text) {
-            messages << text;
-            return int(mrOk);
-        });
-        const QString file = m_folder->path() + QStringLiteral("/Docs/a b.pdf");
+        const QString file = openableFile(messages);
         QVERIFY(ZtOpenFileWithDesktop(file));
         QCOMPARE(asked.value(0), QUrl::fromLocalFile(file));
         QVERIFY(asked.value(0).isLocalFile());
@@ -397,6 +404,46 @@ private slots:
         QVERIFY(!ZtOpenFileWithDesktop(file));
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.value(0), QStringLiteral("No Program Opened \"%1\".").arg(file));
+    }
+
+    // Without a hook the desktop's opener is run and its exit status heard: a failure (no program
+    // for the file) is told once it is known, success says nothing.
+    void openFileHearsTheOpener_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("messagesExpected");
+        QTest::newRow("opened") << 0 << 0;
+        QTest::newRow("no program for the file") << 3 << 1;
+    }
+
+    void openFileHearsTheOpener()
+    {
+        QFETCH(int, status);
+        QFETCH(int, messagesExpected);
+        // A stand-in opener first on the search path notes the file it was given and ends with the
+        // status asked for.
+        const QString bin = m_folder->path() + QStringLiteral("/bin");
+        QVERIFY(QDir().mkpath(bin));
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1/asked\"\nexit %2\n")
+                         .arg(bin)
+                         .arg(status)
+                         .toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+        QStringList messages;
+        const QString file = openableFile(messages);
+        QVERIFY(ZtOpenFileWithDesktop(file));
+        qputenv("PATH", path);
+        QTRY_VERIFY(QFile::exists(bin + QStringLiteral("/asked")));
+        QTest::qWait(300); // the opener's end is heard through the event loop
+        QCOMPARE(messages.size(), messagesExpected);
+        QFile asked(bin + QStringLiteral("/asked"));
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(asked.readAll()), file);
     }
 };
 

@@ -415,7 +415,7 @@ private:
         return !m_options.lakeIds || m_options.lakeIds->contains(lakeId.toInt());
     }
     void closeAll();
-    void closeWhileLive();
+    QString closeWhileLive(bool *cancelled);
     void writeStagedKml();
 
     QSqlDatabase m_db;
@@ -840,7 +840,10 @@ QStringList Exporter::run()
         }
 
         if (zoneBoxes) {
+            // Writing the boxes is progress too, now that their number is known.
+            m_total += qint64(order.size());
             for (int id : order) {
+                step();
                 Zone &z = zoneOf[id];
                 std::vector<QVariant> values = z.values;
                 values[std::size(kZoneFields) - 2] = z.surveys;
@@ -862,7 +865,12 @@ QStringList Exporter::run()
             temps << out->temp;
             targets << out->target;
         }
-    closeWhileLive();
+    bool cancelled = false;
+    const QString failure = closeWhileLive(&cancelled);
+    if (!failure.isEmpty())
+        throw Failure{failure};
+    if (cancelled)
+        throw Cancelled{};
     for (qsizetype i = 0; i < temps.size(); ++i) {
         std::error_code ec;
         std::filesystem::rename(temps[i].toStdString(), targets[i].toStdString(), ec);
@@ -928,10 +936,11 @@ void Exporter::closeAll()
     m_shared = nullptr;
 }
 
-// Closing a GeoPackage finishes its spatial indexes, which takes seconds for a big one. It runs on
-// a thread of its own while the progress callback keeps the window live; Cancel pressed meanwhile
-// still discards the export, and a failure while finishing fails it.
-void Exporter::closeWhileLive()
+// Closing a GeoPackage finishes its spatial indexes, which takes seconds for a big one (also when
+// the export is being discarded). It runs on a thread of its own while the progress callback keeps
+// the window live. Returns GDAL's message when finishing failed; `cancelled`, when given, tells
+// whether the callback asked to stop meanwhile.
+QString Exporter::closeWhileLive(bool *cancelled)
 {
     std::mutex mutex;
     std::condition_variable finished;
@@ -950,24 +959,20 @@ void Exporter::closeWhileLive()
         done = true;
         finished.notify_all();
     });
-    bool cancelled = false;
     for (;;) {
-        if (m_progress && !m_progress(m_done, m_total))
-            cancelled = true;
+        if (m_progress && !m_progress(m_done, m_total) && cancelled)
+            *cancelled = true;
         std::unique_lock lock(mutex);
         if (finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; }))
             break;
     }
     closer.join();
-    if (!error.isEmpty())
-        throw Failure{error};
-    if (cancelled)
-        throw Cancelled{};
+    return error;
 }
 
 void Exporter::discard()
 {
-    closeAll();
+    closeWhileLive(nullptr);
     for (const auto &out : m_outs)
         if (!out->temp.isEmpty()) {
             QFile::remove(out->temp);

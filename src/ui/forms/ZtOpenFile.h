@@ -4,9 +4,9 @@
 #include <QUrl>
 #include <functional>
 
-// Opens a file with the program the desktop associates with it (a local-file URL through the
-// desktop services, xdg-open on Linux). When nothing opened it, the user is told so in the
-// standard message dialog. Returns whether it was opened.
+// Opens a file with the program the desktop associates with it (xdg-open, else the desktop
+// services). When nothing opened it, the user is told so in the standard message dialog, at once
+// or, as xdg-open reports it, when it has finished. Returns false when it surely was not opened.
 bool ZtOpenFileWithDesktop(const QString &absoluteFile);
 // Opens a web address in the desktop's web browser; when nothing opened it, the user is shown
 // `failureText`. Returns whether it was opened.
