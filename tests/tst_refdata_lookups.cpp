@@ -296,6 +296,11 @@ private slots:
         TFrmALookupGridBase *g = openList(QStringLiteral("ItmLakeTopoOrigin"));
         QCOMPARE(g->frameWindow()->windowTitle(), listCaption);
         saveScreenshot(p.main.get(), QStringLiteral("origin-list-%1.png").arg(language));
+        // The window opens wide enough for its longest captions (Italian ones cut the layout row).
+        for (const QWidget *w : {static_cast<QWidget *>(g->SpdLayoutGroupDisplay),
+                                 static_cast<QWidget *>(g->SpdLayoutNavigator),
+                                 static_cast<QWidget *>(g->SpdLayoutAutoWidth), static_cast<QWidget *>(g->SpdFilterDisplay)})
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
         g->BtnOptMod->click();
         auto *e = p.window<TFrmLakeOriginEditForm>();
         QVERIFY(e);

@@ -8,6 +8,7 @@
 
 #include "core/app/ZtMessages.h"
 
+#include <QLayout>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
@@ -376,4 +377,22 @@ void TFrmAABase::keyPressEvent(QKeyEvent *event)
     frame->setWindowTitle(caption);
     if (frame != this)
         setWindowTitle(caption);
+}
+
+void TFrmAABase::keepLaidOutMinimum()
+{
+    // A child's new minimum reaches the outer layouts only with the next layout pass: now.
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    setMinimumSize(minimumSizeHint());
+    QWidget *frame = frameWindow();
+    if (frame == this)
+        return;
+    if (frame->layout())
+        frame->layout()->activate();
+    frame->resize(frame->size().expandedTo(frame->minimumSizeHint()));
 }

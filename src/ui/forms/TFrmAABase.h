@@ -94,6 +94,9 @@ public:
     static void setModalHook(ModalHook hook);
 
 protected:
+    // Once the texts are known: the window keeps the minimum its layout needs, and its frame grows
+    // to it, so that no caption or label is cut at the size the window opens with.
+    void keepLaidOutMinimum();
     // Makes the window a modal dialog of its own above the owner instead of an MDI child.
     void makeDialog();
     void showEvent(QShowEvent *event) override;

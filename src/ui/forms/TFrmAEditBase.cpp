@@ -310,24 +310,6 @@ void TFrmAEditBase::FormLocalizeControls()
     }
 }
 
-void TFrmAEditBase::keepLaidOutMinimum()
-{
-    // A child's new minimum reaches the outer layouts only with the next layout pass: now.
-    for (QLayout *l : findChildren<QLayout *>())
-        l->invalidate();
-    if (layout()) {
-        layout()->invalidate();
-        layout()->activate();
-    }
-    setMinimumSize(minimumSizeHint());
-    QWidget *frame = frameWindow();
-    if (frame == this)
-        return;
-    if (frame->layout())
-        frame->layout()->activate();
-    frame->resize(frame->size().expandedTo(frame->minimumSizeHint()));
-}
-
 void TFrmAEditBase::ShowAuditInfo(const QString &createId, const QString &changeId,
                                   const QDateTime &changeDate, const QDateTime &createDate)
 {

@@ -130,9 +130,6 @@ public:
     QWidget *PnlFields;
 
 protected:
-    // Once the texts are known: the window keeps the minimum its layout needs, and its frame grows
-    // to it, so that no caption or label is cut at the size the window opens with.
-    void keepLaidOutMinimum();
     // Hooks for what a window adds to the standard flow.
     virtual void readFields();  // record -> controls
     virtual void writeFields(); // controls -> record

@@ -695,6 +695,7 @@ void TFrmAGridBase::FormLocalizeControls()
         if (auto *b = PnlNavigator->findChild<QToolButton *>(QLatin1String(name)))
             ZtSetHint(b, ZtLocalizeControl(codes.value(QLatin1String(name))));
     }
+    keepLaidOutMinimum();
 }
 
 void TFrmAGridBase::keyPressEvent(QKeyEvent *event)
