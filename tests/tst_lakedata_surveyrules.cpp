@@ -141,6 +141,8 @@ private slots:
               QVariant(day)})
             QCOMPARE(ZtSurveyDateFromField(v), day);
         QVERIFY(!ZtSurveyDateFromField(QVariant()).isValid());
+        for (const char *text : {"2024-13-01T00:00:00", "2024-02-30", "20x4-05-01", "2024-5-1", ""})
+            QVERIFY2(!ZtSurveyDateFromField(QString::fromLatin1(text)).isValid(), text);
     }
 
     // The window shows every field once, in groups that never come back after they end, and checks

@@ -5,6 +5,7 @@
 #include "core/data/EZtDataError.h"
 #include "core/data/TZtFastStatement.h"
 #include "core/lakedata/ZtCoordinates.h"
+#include "core/lakedata/ZtSurveyRules.h"
 #include "core/localization/ZtCode.h"
 #include "core/localization/ZtLocalize.h"
 
@@ -559,27 +560,6 @@ Exporter::Out *Exporter::openLayer(TZtGisLayer layer, OGRwkbGeometryType type, s
     return m_outs.back().get();
 }
 
-// The date of a stored ISO date or date-time ("2024-05-01T00:00:00"), read without a full parse:
-// it is asked for on every survey.
-QDate isoDate(const QVariant &v)
-{
-    if (v.typeId() != QMetaType::QString)
-        return v.toDate();
-    const QString s = v.toString();
-    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
-        return QDate();
-    int n[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, to[3] = {4, 7, 10};
-    for (int k = 0; k < 3; ++k)
-        for (int i = from[k]; i < to[k]; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < u'0' || c > u'9')
-                return QDate();
-            n[k] = n[k] * 10 + (c - u'0');
-        }
-    return QDate::isValid(n[0], n[1], n[2]) ? QDate(n[0], n[1], n[2]) : QDate();
-}
-
 void Exporter::write(Out &out, const std::vector<QVariant> &values, std::unique_ptr<OGRGeometry> geometry)
 {
     std::vector<const QVariant *> cells;
@@ -614,8 +594,8 @@ void Exporter::write(Out &out, const QVariant *const *values, std::unique_ptr<OG
                 f.SetField(idx, v.toDouble());
             break;
         case kDate: {
-            // Stored as ISO date-times; the date part is what a GIS shows.
-            const QDate d = isoDate(v);
+            // Stored as date-times, as survey dates are; the date part is what a GIS shows.
+            const QDate d = ZtSurveyDateFromField(v);
             if (!d.isValid())
                 f.SetFieldNull(idx);
             else if (out.types[i] == OFTDate)

@@ -151,6 +151,24 @@ QDate ZtSurveyDateFromField(const QVariant &value)
         return {};
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
+    if (value.typeId() == QMetaType::QString) {
+        // The stored form ("2024-05-01T00:00:00") read without a full parse: exports read it on
+        // every row.
+        const QString s = value.toString();
+        if (s.size() >= 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')) {
+            int n[3] = {0, 0, 0};
+            const int from[3] = {0, 5, 8}, to[3] = {4, 7, 10};
+            bool digits = true;
+            for (int k = 0; k < 3 && digits; ++k)
+                for (int i = from[k]; i < to[k] && digits; ++i) {
+                    const char16_t c = s[i].unicode();
+                    digits = c >= u'0' && c <= u'9';
+                    n[k] = n[k] * 10 + (c - u'0');
+                }
+            if (digits && QDate::isValid(n[0], n[1], n[2]))
+                return QDate(n[0], n[1], n[2]);
+        }
+    }
     const QDateTime dt = value.toDateTime();
     if (dt.isValid())
         return dt.date();

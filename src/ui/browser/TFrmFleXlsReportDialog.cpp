@@ -28,16 +28,8 @@ TFrmFleXlsReportDialog::TFrmFleXlsReportDialog(QWidget *owner, int kind, const T
     setObjectName(QStringLiteral("FrmFleXlsReportDialog"));
     m_title = kind >= 0 && kind <= 4 ? ZtLocalizeControl(QLatin1String(kTitleCodes[kind])) : QString();
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PnlHeader = new TSSHeaderPanel(this);
-    PnlHeader->setObjectName(QStringLiteral("PnlHeader"));
-    outer->addWidget(PnlHeader);
-
-    auto *body = new QWidget(this);
-    body->setObjectName(QStringLiteral("PnlMain"));
-    auto *grid = new QGridLayout(body);
-    grid->setContentsMargins(16, 12, 16, 12);
+    QGridLayout *grid = buildHeaderAndBody(PnlHeader, 0);
+    QWidget *body = grid->parentWidget();
     auto option = [&](const char *label, const char *check, QLabel *&l, QCheckBox *&c, int row) {
         l = new QLabel(body);
         l->setObjectName(QLatin1String(label));
@@ -64,26 +56,15 @@ TFrmFleXlsReportDialog::TFrmFleXlsReportDialog(QWidget *owner, int kind, const T
     grid->addWidget(BtnBrowse, 4, 2);
     grid->setColumnStretch(1, 1);
     EdtFilePath->setMinimumWidth(300);
-    outer->addWidget(body);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 6, 16, 10);
     BtnSave = new TSSBtnPrint(this);
     BtnSave->setObjectName(QStringLiteral("BtnSave"));
     BtnCancel = new TSSBtnClose(this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    buttons->addStretch(1);
-    buttons->addWidget(BtnSave);
-    buttons->addWidget(BtnCancel);
-    outer->addLayout(buttons);
-    auto *footer = new TSSFooterPanel(this);
-    footer->setObjectName(QStringLiteral("PnlFooter"));
-    outer->addWidget(footer);
-    setDefaultButton(BtnSave);
-    setCancelButton(BtnCancel);
+    buildButtonRow({BtnSave, BtnCancel});
     setButtonResult(BtnCancel, mrCancel);
     // As tall as its options: no empty band between them and the buttons.
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    frameLayout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The scope options that mean something for the kind; the lake list always reports every lake.
     const bool lakeScope = kind == rkLakeData || kind == rkSurveyZone || kind == rkSurveyDate;

@@ -56,16 +56,8 @@ TFrmGisExportDialog::TFrmGisExportDialog(QWidget *owner, std::optional<QSet<int>
     setObjectName(QStringLiteral("FrmGisExportDialog"));
     resize(560, 420);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PnlHeader = new TSSHeaderPanel(this);
-    PnlHeader->setObjectName(QStringLiteral("PnlHeader"));
-    outer->addWidget(PnlHeader);
-
-    auto *body = new QWidget(this);
-    body->setObjectName(QStringLiteral("PnlMain"));
-    auto *grid = new QGridLayout(body);
-    grid->setContentsMargins(16, 12, 16, 12);
+    QGridLayout *grid = buildHeaderAndBody(PnlHeader, 1);
+    QWidget *body = grid->parentWidget();
     auto named = [](auto *w, const char *name) {
         w->setObjectName(QLatin1String(name));
         return w;
@@ -116,21 +108,10 @@ TFrmGisExportDialog::TFrmGisExportDialog(QWidget *owner, std::optional<QSet<int>
     grid->addWidget(PrgExport, 4, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
-    outer->addWidget(body, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 6, 16, 10);
     BtnExport = named(new QPushButton(this), "BtnExport");
     BtnCancel = named(new QPushButton(this), "BtnCancel");
-    buttons->addStretch(1);
-    buttons->addWidget(BtnExport);
-    buttons->addWidget(BtnCancel);
-    outer->addLayout(buttons);
-    auto *footer = new TSSFooterPanel(this);
-    footer->setObjectName(QStringLiteral("PnlFooter"));
-    outer->addWidget(footer);
-    setDefaultButton(BtnExport);
-    setCancelButton(BtnCancel);
+    buildButtonRow({BtnExport, BtnCancel});
 
     EdtFileName->setText(QDir(ZtAppFolders().ExportsResults).filePath(QStringLiteral("LakeData.gpkg")));
     connect(CbxFormat, &QComboBox::currentIndexChanged, this, [this] { formatChanged(); });
