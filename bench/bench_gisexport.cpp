@@ -9,6 +9,8 @@
 #include "core/data/ZtFreshDatabase.h"
 #include "core/gis/TZtGisExport.h"
 
+#include "BenchCore.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,11 +29,8 @@ namespace {
 
 QTextStream out(stdout);
 
-void exec(QSqlQuery &q, const QString &sql)
-{
-    if (!q.exec(sql))
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
+using bench::cpuSeconds;
+using bench::execOrThrow;
 
 // Lakes in all four quarters of the globe, ten shore zones per lake, ten surveys per zone with
 // every parameter and a stored SFI result.
@@ -39,18 +38,8 @@ void generate(TZtConnection &c)
 {
     QSqlQuery q(c.database());
     c.startTransaction();
-    for (int i = 1; i <= 9; ++i) {
-        exec(q, QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES ('C%1', 'Country %1')")
-                    .arg(i));
-        for (const char *t : {"LakeOrigin", "LakeTipology", "LakeLocation", "LakeGeoSubstrate",
-                              "LakeTermedCirc", "LakeTrophicClass"})
-            exec(q, QStringLiteral(
-                        "INSERT INTO %1 (Code, DescriptionENG, DescriptionITA) VALUES ('0%2', 'Kind %2', "
-                        "'Tipo %2')")
-                        .arg(QLatin1String(t))
-                        .arg(i));
-    }
-    exec(q,
+    bench::seedLakeLookups(q);
+    execOrThrow(q,
          QStringLiteral(
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
              "INSERT INTO Lake (LakeID, LakeName, ExtraID, Country, Origin, Tipology, Location, Substrate, "
@@ -70,7 +59,7 @@ void generate(TZtConnection &c)
              "i % 60 + 1, i % 50 + 5, i % 60 * 0.5, CASE WHEN i % 4 < 2 THEN '1' ELSE '2' END, "
              "i % 170 + 1, i % 50, 0, CASE WHEN i % 2 THEN '3' ELSE '4' END, "
              "i % 170 + 1, i % 50 + 6, 0, CASE WHEN i % 2 THEN '3' ELSE '4' END FROM n"));
-    exec(q, QStringLiteral(
+    execOrThrow(q, QStringLiteral(
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                 "INSERT INTO ShoreZone (ShoreID, LakeID, ShoreName, Description, IdentificationDate, Notes, "
                 "LatitudeSouthDeg, LatitudeSouthMin, LatitudeSouthSuf, LatitudeNorthDeg, LatitudeNorthMin, "
@@ -83,7 +72,7 @@ void generate(TZtConnection &c)
                 "+ i % 6, "
                 "L.LongitudeWestSuf, L.LongitudeWestDeg, L.LongitudeWestMin + i % 6 + 1, L.LongitudeWestSuf "
                 "FROM n JOIN Lake L ON L.LakeID = (i - 1) / 10 + 1"));
-    exec(
+    execOrThrow(
         q,
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
@@ -102,20 +91,9 @@ void generate(TZtConnection &c)
     c.commit();
 }
 
-// CPU seconds (user + system) of this process or of its finished children: on a machine shared
-// with other work the wall time says more about the load than about the program.
-double cpuSeconds(int who)
-{
-    struct rusage u;
-    getrusage(who, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 QString range(const QList<double> &v)
 {
-    return QStringLiteral("%1 .. %2 s")
-        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 2)
-        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 2);
+    return bench::secondsRange(v, 2);
 }
 
 double timed(const QString &program, const QStringList &args, QList<double> &cpu)

@@ -14,6 +14,8 @@
 #include "ui/browser/ZtLakeReports.h"
 #include "ui/sfi/TFrmCalcIFPResultFrame.h"
 
+#include "BenchCore.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,40 +38,15 @@ namespace {
 
 QTextStream out(stdout);
 
-double cpuSeconds()
-{
-    struct rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void exec(QSqlQuery &q, const QString &sql)
-{
-    if (!q.exec(sql))
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
+using bench::cpuSeconds;
+using bench::execOrThrow;
 
 // Lakes with every column filled, lookups to point at, and surveys on lake 1.
 void generate(TZtConnection &c, int lakes, int surveys)
 {
     QSqlQuery q(c.database());
     c.startTransaction();
-    for (int i = 1; i <= 9; ++i) {
-        exec(q, QStringLiteral("INSERT INTO LakeCountry (Code, Description) VALUES ('C%1', 'Country %1')")
-                    .arg(i));
-        exec(q,
-             QStringLiteral("INSERT INTO LakeRegion (Code, Description) VALUES ('R%1', 'Region %1')").arg(i));
-        exec(q, QStringLiteral("INSERT INTO LakeProvince (Code, Description) VALUES ('P%1', 'Province %1')")
-                    .arg(i));
-        for (const char *t : {"LakeOrigin", "LakeTipology", "LakeLocation", "LakeGeoSubstrate",
-                              "LakeTermedCirc", "LakeTrophicClass"})
-            exec(q, QStringLiteral(
-                        "INSERT INTO %1 (Code, DescriptionENG, DescriptionITA) VALUES ('0%2', 'Kind %2', "
-                        "'Tipo %2')")
-                        .arg(QLatin1String(t))
-                        .arg(i));
-        exec(q, QStringLiteral("INSERT INTO DataSource (Source) VALUES ('Source %1')").arg(i));
-    }
+    bench::seedLakeLookups(q);
     QRandomGenerator random(1818);
     if (!q.prepare(QStringLiteral(
             "INSERT INTO Lake (LakeName, ExtraID, Country, Region, Province, Origin, Tipology, Location, "
@@ -111,7 +88,7 @@ void generate(TZtConnection &c, int lakes, int surveys)
     }
     QSqlQuery s(c.database());
     for (int z = 1; z <= 50; ++z)
-        exec(s, QStringLiteral(
+        execOrThrow(s, QStringLiteral(
                     "INSERT INTO ShoreZone (LakeID, ShoreName, Description) VALUES (1, 'Zone %1', 'Bank %1')")
                     .arg(z));
     if (!s.prepare(
@@ -151,9 +128,7 @@ void setUp(QTemporaryDir &dir, TFrmMainDataModule &dm, int lakes, int surveys, b
 
 QString range(const QList<double> &v)
 {
-    return QStringLiteral("%1 .. %2 s")
-        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 3)
-        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 3);
+    return bench::secondsRange(v, 3);
 }
 
 // The survey-result report in this process; prints seconds and the process's peak memory.
